@@ -169,6 +169,16 @@ const char* PrintedName(const Table& table, std::uint32_t number) {
     return table.text.data() + table.offsets[static_cast<std::size_t>(found - table.numbers.begin())];
 }
 
+template <const auto& kRows, class Table>
+const char* PrintedNameOf(const Table& table, std::string_view name) {
+    for (std::size_t i = 0; i < std::size(kRows); ++i) {
+        if (kRows[i].name == name) {
+            return table.text.data() + table.offsets[i];
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 const char* NetworkMessageName(std::uint8_t messageType) {
@@ -195,5 +205,13 @@ const char* AbortReasonName(std::uint8_t reason) { return Indexed(kAbortReasons,
 const char* ObjectTypeName(std::uint32_t objectType) { return PrintedName(kObjectTypes, objectType); }
 
 const char* PropertyName(std::uint32_t propertyIdentifier) { return PrintedName(kProperties, propertyIdentifier); }
+
+const char* ObjectTypeNameOf(std::string_view tableName) {
+    return PrintedNameOf<kObjectTypeRows>(kObjectTypes, tableName);
+}
+
+const char* PropertyNameOf(std::string_view tableName) {
+    return PrintedNameOf<kPropertyRows>(kProperties, tableName);
+}
 
 }  // namespace ZyrCommon

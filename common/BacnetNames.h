@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace ZyrCommon {
 
@@ -16,5 +17,9 @@ const char* AbortReasonName(std::uint8_t reason);
 const char* ObjectTypeName(std::uint32_t objectType);
 // "Present_Value", "Sc_Hub_Function_Enable", ...
 const char* PropertyName(std::uint32_t propertyIdentifier);
+// The same by the name the stack's tables give ("analogInput" as
+// "Analog_Input"); null for a text that is no name of the table.
+const char* ObjectTypeNameOf(std::string_view tableName);
+const char* PropertyNameOf(std::string_view tableName);
 
 }  // namespace ZyrCommon

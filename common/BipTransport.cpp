@@ -11,6 +11,15 @@ namespace ZyrCommon {
 namespace {
 
 constexpr std::size_t kBipAddressLength = 6;
+constexpr std::int64_t kNanosecondsPerMillisecond = 1'000'000;
+
+// The clock the stack's clock callbacks read: a plain function has no
+// context of its own.
+const ZyrPlatform::Clock* callbackClock = nullptr;
+
+const ZyrPlatform::Clock& CallbackClock() {
+    return callbackClock != nullptr ? *callbackClock : ZyrPlatform::ProcessClock();
+}
 
 }  // namespace
 
@@ -105,10 +114,15 @@ std::uint16_t OnBipSendMessage(const std::uint8_t* message, std::uint16_t length
 }
 
 std::uint64_t GetSystemTimeSeconds() {
-    return static_cast<std::uint64_t>(ZyrPlatform::ProcessClock().CoarseUnixSeconds());
+    return static_cast<std::uint64_t>(CallbackClock().CoarseUnixSeconds());
 }
 
-void RegisterBipCallbacks(const BipCallbackRegistrar& registrar) {
+std::uint64_t GetMonotonicMilliseconds() {
+    return static_cast<std::uint64_t>(CallbackClock().CoarseSteadyNanoseconds() / kNanosecondsPerMillisecond);
+}
+
+void RegisterBipCallbacks(const BipCallbackRegistrar& registrar, const ZyrPlatform::Clock& clock) {
+    callbackClock = &clock;
     if (registrar.registerReceive) {
         registrar.registerReceive(&OnBipReceiveMessage);
     }
@@ -117,6 +131,9 @@ void RegisterBipCallbacks(const BipCallbackRegistrar& registrar) {
     }
     if (registrar.registerSystemTime) {
         registrar.registerSystemTime(&GetSystemTimeSeconds);
+    }
+    if (registrar.registerMonotonicTime) {
+        registrar.registerMonotonicTime(&GetMonotonicMilliseconds);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "common/UdpSocket.h"
+#include "platform/Clock.h"
 
 namespace ZyrCommon {
 
@@ -50,7 +51,11 @@ public:
 // The process-wide endpoints: none is opened in the hub.
 BipEndpointTable& ProcessBipEndpoints();
 
-// The stack's receive, send and system-time callbacks for BACnet/IP.
+// The stack's receive and send callbacks for BACnet/IP, and its two clocks,
+// read from the clock RegisterBipCallbacks was given (the process's clocks
+// until then): the calendar time in seconds since 1970, for dates and time
+// stamps, and the steady time in milliseconds, which never steps, for
+// durations.
 std::uint16_t OnBipReceiveMessage(std::uint8_t* message, std::uint16_t size, std::uint8_t* address,
                                   std::uint8_t* addressLength, std::uint8_t* secondString,
                                   std::uint8_t* secondLength, std::uint8_t maxStringLength,
@@ -59,10 +64,12 @@ std::uint16_t OnBipSendMessage(const std::uint8_t* message, std::uint16_t length
                                const std::uint8_t* address, std::uint8_t addressLength,
                                std::uint32_t networkPort, bool broadcast);
 std::uint64_t GetSystemTimeSeconds();
+std::uint64_t GetMonotonicMilliseconds();
 
 using BipReceiveCallback = decltype(&OnBipReceiveMessage);
 using BipSendCallback = decltype(&OnBipSendMessage);
 using SystemTimeCallback = decltype(&GetSystemTimeSeconds);
+using MonotonicTimeCallback = decltype(&GetMonotonicMilliseconds);
 
 // How the callbacks reach the stack: the start-up passes the stack's
 // registration functions.
@@ -70,9 +77,13 @@ struct BipCallbackRegistrar {
     std::function<void(BipReceiveCallback)> registerReceive;
     std::function<void(BipSendCallback)> registerSend;
     std::function<void(SystemTimeCallback)> registerSystemTime;
+    std::function<void(MonotonicTimeCallback)> registerMonotonicTime;
 };
 
-// Registers OnBipReceiveMessage, OnBipSendMessage and GetSystemTimeSeconds.
-void RegisterBipCallbacks(const BipCallbackRegistrar& registrar);
+// Registers OnBipReceiveMessage, OnBipSendMessage, GetSystemTimeSeconds and
+// GetMonotonicMilliseconds; the two clock callbacks read `clock` from then
+// on, which must outlive their use.
+void RegisterBipCallbacks(const BipCallbackRegistrar& registrar,
+                          const ZyrPlatform::Clock& clock = ZyrPlatform::ProcessClock());
 
 }  // namespace ZyrCommon

@@ -40,6 +40,4 @@ ConsoleKey ReadConsoleKey(ZyrPlatform::Console& console) {
     }
 }
 
-ConsoleKey ReadConsoleKey() { return ReadConsoleKey(ZyrPlatform::ProcessConsole()); }
-
 }  // namespace ZyrCommon

@@ -20,8 +20,7 @@ enum ConsoleKey : std::uint8_t {
     kConsoleKeyMetrics = 9,  // m
 };
 
-// The meaning of the next key press; never waits.
-ConsoleKey ReadConsoleKey();
+// The meaning of the next key press on the console; never waits.
 ConsoleKey ReadConsoleKey(ZyrPlatform::Console& console);
 
 }  // namespace ZyrCommon

@@ -22,8 +22,4 @@ bool GetLocalIPv4(ZyrPlatform::NetworkAdapters& adapters, ZyrPlatform::Ipv4Octet
     return false;
 }
 
-bool GetLocalIPv4(ZyrPlatform::Ipv4Octets& address, ZyrPlatform::Ipv4Octets& mask) {
-    return GetLocalIPv4(ZyrPlatform::ProcessNetworkAdapters(), address, mask);
-}
-
 }  // namespace ZyrCommon

@@ -9,7 +9,5 @@ namespace ZyrCommon {
 // False when there is none.
 bool GetLocalIPv4(ZyrPlatform::NetworkAdapters& adapters, ZyrPlatform::Ipv4Octets& address,
                   ZyrPlatform::Ipv4Octets& mask);
-// The same for the adapters of this computer.
-bool GetLocalIPv4(ZyrPlatform::Ipv4Octets& address, ZyrPlatform::Ipv4Octets& mask);
 
 }  // namespace ZyrCommon

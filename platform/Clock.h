@@ -16,9 +16,9 @@ public:
     // The calendar time in 100-nanosecond units since 1970-01-01 00:00 UTC.
     virtual std::int64_t UnixTime100ns() const = 0;
 
-    // The two read cheaply, for what is read once for every frame and
-    // measured in seconds: the steady time on SteadyNanoseconds' time base,
-    // and the calendar time's whole seconds, each as late as a few
+    // The two read cheaply, for what is read for every frame: the steady
+    // time on SteadyNanoseconds' time base, for durations, and the calendar
+    // time's whole seconds, for time stamps, each as late as a few
     // milliseconds where the system keeps such a clock.
     virtual std::int64_t CoarseSteadyNanoseconds() const { return SteadyNanoseconds(); }
     virtual std::int64_t CoarseUnixSeconds() const;

@@ -39,6 +39,13 @@ public:
     // followed only as far as the account may go); any other process is
     // told Foreign. Where the system has no such accounts: Kept.
     virtual OwnerSwitch BecomeFolderOwner(const std::string& folder) = 0;
+
+    // The account BecomeFolderOwner would take for `folder`, without taking
+    // it: the owner of the folder (or, while it is missing, of the nearest
+    // folder above it) when this process is the administrator's and the
+    // folder belongs to another account; empty otherwise, and where the
+    // system has no such accounts.
+    virtual std::string AccountToBecome(const std::string& folder) const = 0;
 };
 
 // The file ownership of this process.

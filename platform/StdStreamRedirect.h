@@ -26,9 +26,11 @@ public:
 
     virtual ~StdStreamRedirect() = default;
 
-    // Opens a file for appending in binary mode (made when missing), not
-    // inherited by child processes and never on the descriptor of a standard
-    // stream. Null with the reason in `error` when it cannot be opened.
+    // Opens a file for appending in binary mode (made when missing, for its
+    // owner to write and its group to read, where the system has groups),
+    // not inherited by child processes and never on the descriptor of a
+    // standard stream. Null with the reason in `error` when it cannot be
+    // opened.
     virtual std::FILE* OpenForAppend(const std::string& path, std::string& error) = 0;
 
     // Creates the pipe. A standard stream without a descriptor is first put

@@ -59,7 +59,7 @@ void BuildAndEncodeReplyHeader(benchmark::State& state) {
     BACnetStackErrorContainer error;
     for (auto _ : state) {
         BACnetNPDU reply;
-        reply.SetFromNetworkParameters(received, false);
+        reply.SetFromNetworkParameters(received, false, true);
         benchmark::DoNotOptimize(reply.Encode(out.data(), out.size(), &error));
     }
     state.SetItemsProcessed(state.iterations());

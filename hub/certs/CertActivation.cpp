@@ -71,7 +71,7 @@ bool CertActivation::PromotePendingKey(std::string& message) {
     if (services_.writer.Files().MoveReplacing(config.pendingKeyPath, config.privateKeyPath, reason) ==
         ZyrPlatform::MoveOutcome::NotMoved) {
         message = "could not replace \"" + config.privateKeyPath + "\" with the pending key \"" +
-                  config.pendingKeyPath + "\"";
+                  config.pendingKeyPath + "\": " + reason;
         return false;
     }
     HoldNewKeyPassword();

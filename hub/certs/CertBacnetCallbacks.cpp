@@ -73,7 +73,7 @@ bool CertBacnetCallbacks::OnAtomicWriteFile(std::uint32_t deviceInstance, std::u
                                             std::int32_t startPosition, const std::uint8_t* data, std::uint32_t count,
                                             std::int32_t* actualStart, const CertWriter* writer,
                                             std::uint32_t* errorCode) {
-    const std::lock_guard<std::mutex> guard(changeLock_);
+    const std::lock_guard<CertChangeLock> guard(changeLock_);
     if (deviceInstance != deviceInstance_ || !IsCertificateFile(fileInstance) || fileInstance == kFileSigningRequest ||
         (data == nullptr && count > 0)) {
         return false;
@@ -107,7 +107,7 @@ bool CertBacnetCallbacks::OnWriteFileSize(std::uint32_t deviceInstance, std::uin
                                           std::uint32_t value, bool /*useArrayIndex*/, std::uint32_t /*arrayIndex*/,
                                           std::uint8_t /*priority*/, const CertWriter* writer,
                                           std::uint32_t* errorCode) {
-    const std::lock_guard<std::mutex> guard(changeLock_);
+    const std::lock_guard<CertChangeLock> guard(changeLock_);
     if (deviceInstance != deviceInstance_ || objectType != kObjectTypeFile || propertyIdentifier != kPropertyFileSize ||
         (objectInstance != kFileOperational && objectInstance != kFileIssuer1 && objectInstance != kFileIssuer2)) {
         return false;
@@ -136,7 +136,7 @@ bool CertBacnetCallbacks::OnWriteFileSize(std::uint32_t deviceInstance, std::uin
 bool CertBacnetCallbacks::OnReinitializeDevice(std::uint32_t deviceInstance, std::uint32_t reinitializedState,
                                                const char* password, std::uint32_t passwordLength,
                                                const CertWriter* writer, std::uint32_t* errorCode) {
-    const std::lock_guard<std::mutex> guard(changeLock_);
+    const std::lock_guard<CertChangeLock> guard(changeLock_);
     if (deviceInstance != deviceInstance_) {
         return Refuse(errorCode, kErrorOptionalFunctionalityNotSupported);
     }
@@ -193,7 +193,7 @@ bool CertBacnetCallbacks::Activate(const CertWriter& writer, const char* stateNa
 bool CertBacnetCallbacks::OnNetworkPortCommand(std::uint32_t deviceInstance, std::uint32_t networkPortInstance,
                                                std::uint32_t command, const CertWriter* writer,
                                                std::uint32_t* errorCode) {
-    const std::lock_guard<std::mutex> guard(changeLock_);
+    const std::lock_guard<CertChangeLock> guard(changeLock_);
     if (deviceInstance != deviceInstance_) {
         return Refuse(errorCode, kErrorOptionalFunctionalityNotSupported);
     }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 #include <string>
 
+#include "hub/certs/CertChangeLock.h"
 #include "hub/certs/CertServices.h"
 #include "hub/certs/CertStaging.h"
 #include "hub/certs/CertWriter.h"
@@ -71,7 +71,7 @@ public:
     // Held by every call that changes what is staged or on the disk; a
     // change of the certificate files from another thread holds it for its
     // whole run, so that the two never interleave.
-    std::mutex& ChangeLock() { return changeLock_; }
+    CertChangeLock& ChangeLock() { return changeLock_; }
 
     // The start-up line that says remote certificate changes are off, when
     // no password is configured.
@@ -88,7 +88,7 @@ private:
     const CertServices& services_;
     const RemoteCredential& credential_;
     CertWriterStagings writers_;
-    std::mutex changeLock_;
+    CertChangeLock changeLock_;
 };
 
 }  // namespace ZyrSc

@@ -99,7 +99,7 @@ MoveOutcome CertCommit::WriteRecord(const std::vector<Step>& steps, std::string&
         writer_.Files().Remove(temporary);
     }
     if (moved != MoveOutcome::Done) {
-        message = "could not replace " + Quoted(path);
+        message = "could not replace " + Quoted(path) + ": " + reason;
     }
     return moved;
 }
@@ -242,6 +242,7 @@ bool CertCommit::Apply(const std::vector<NewFile>& files, bool withPendingKey, s
             if (!OwnTemporary(steps[i])) {
                 message += " with the pending key " + Quoted(steps[i].temporary);
             }
+            message += ": " + reason;
             PutBack(steps, olds, i, message);
             return false;
         }

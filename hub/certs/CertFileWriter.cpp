@@ -15,8 +15,9 @@ bool CertFileWriter::WriteTempFile(const std::string& path, std::string_view con
 }
 
 bool CertFileWriter::ReplaceFile(const std::string& path, std::string& message) {
-    if (!Move(TempPathOf(path), path)) {
-        message = "could not replace \"" + path + "\"";
+    std::string reason;
+    if (!Move(TempPathOf(path), path, reason)) {
+        message = "could not replace \"" + path + "\": " + reason;
         return false;
     }
     return true;
@@ -34,8 +35,7 @@ bool CertFileWriter::WriteFileAtomically(const std::string& path, std::string_vi
     return true;
 }
 
-bool CertFileWriter::Move(const std::string& from, const std::string& to) {
-    std::string reason;
+bool CertFileWriter::Move(const std::string& from, const std::string& to, std::string& reason) {
     return files_.MoveReplacing(from, to, reason) == ZyrPlatform::MoveOutcome::Done;
 }
 

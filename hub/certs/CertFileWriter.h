@@ -22,14 +22,15 @@ public:
     bool WriteTempFile(const std::string& path, std::string_view contents, ZyrPlatform::FileAccess access,
                        std::string& message);
     // Moves path + ".tmp" over path; on failure the message is "could not
-    // replace" and the path in quotes, and the temporary stays.
+    // replace", the path in quotes and why, and the temporary stays.
     bool ReplaceFile(const std::string& path, std::string& message);
     // Both; a temporary that could not be moved is removed.
     bool WriteFileAtomically(const std::string& path, std::string_view contents, ZyrPlatform::FileAccess access,
                              std::string& message);
-    // Moves one file over another in one step, flushed; false when it did
-    // not move or the move could not be flushed.
-    bool Move(const std::string& from, const std::string& to);
+    // Moves one file over another in one step, flushed; false with the
+    // system's reason in `reason` when it did not move or the move could not
+    // be flushed.
+    bool Move(const std::string& from, const std::string& to, std::string& reason);
     void Remove(const std::string& path) { files_.Remove(path); }
     void RemoveTemp(const std::string& path) { files_.Remove(TempPathOf(path)); }
     // The file system underneath, for steps that need to know what a call did.

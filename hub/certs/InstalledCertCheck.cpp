@@ -7,7 +7,7 @@
 namespace ZyrSc {
 
 bool InstalledCertCheck::Validate(std::string& message) {
-    std::unique_lock<std::mutex> change(changeLock_, std::try_to_lock);
+    std::unique_lock<CertChangeLock> change(changeLock_, std::try_to_lock);
     if (!change.owns_lock()) {
         {
             const std::lock_guard<std::mutex> last(lastLock_);

@@ -3,6 +3,7 @@
 #include <mutex>
 #include <string>
 
+#include "hub/certs/CertChangeLock.h"
 #include "hub/certs/CertServices.h"
 #include "hub/certs/HubCertPaths.h"
 #include "platform/Clock.h"
@@ -20,7 +21,7 @@ namespace ZyrSc {
 class InstalledCertCheck {
 public:
     InstalledCertCheck(const CertLayout::HubCertPaths& paths, const CertServices& services,
-                       const ZyrPlatform::Clock& clock, std::mutex& changeLock)
+                       const ZyrPlatform::Clock& clock, CertChangeLock& changeLock)
         : paths_(paths), services_(services), clock_(clock), changeLock_(changeLock) {}
 
     // True when the set is usable; false with the reason in `message`.
@@ -30,7 +31,7 @@ private:
     const CertLayout::HubCertPaths& paths_;
     const CertServices& services_;
     const ZyrPlatform::Clock& clock_;
-    std::mutex& changeLock_;
+    CertChangeLock& changeLock_;
     std::mutex lastLock_;  // guards the last judgement
     bool judged_ = false;
     bool lastUsable_ = false;

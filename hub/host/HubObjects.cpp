@@ -4,6 +4,7 @@
 #include <array>
 
 #include "hub/host/HubBacnetValues.h"
+#include "hub/runtime/HubSettings.h"
 
 namespace ZyrSc {
 namespace {
@@ -26,9 +27,13 @@ constexpr std::size_t kFirstFile = static_cast<std::size_t>(
 
 }  // namespace
 
-std::span<const HubObject> HubObjects() { return kObjects; }
+std::span<const HubObject> HubObjects() {
+    return kObjects;
+}
 
-std::span<const HubObject> HubFileObjects() { return HubObjects().subspan(kFirstFile); }
+std::span<const HubObject> HubFileObjects() {
+    return HubObjects().subspan(kFirstFile);
+}
 
 const HubObject* FindHubObject(std::uint16_t objectType, std::uint32_t instance) {
     for (const HubObject& object : kObjects) {
@@ -40,8 +45,9 @@ const HubObject* FindHubObject(std::uint16_t objectType, std::uint32_t instance)
 }
 
 std::string DeviceDescription() {
-    return std::string("Brenvik BACnet SC Hub: a BACnet/SC hub (B-SCHUB profile), reachable over BACnet/SC only. "
-                       "Support: ") +
+    return std::string(
+               "Brenvik BACnet SC Hub: a BACnet/SC hub (B-SCHUB profile), reachable over BACnet/SC only. "
+               "Support: ") +
            kSupportAddress;
 }
 

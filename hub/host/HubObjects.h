@@ -13,8 +13,6 @@ namespace ZyrSc {
 inline constexpr std::uint32_t kHubScNetworkPort = 2;
 // The hub's example sensor value, open to COV subscriptions.
 inline constexpr std::uint32_t kHubAnalogInput = 1;
-// The maker's support address in the Device object's Description.
-inline constexpr const char* kSupportAddress = "support@brenvik.com";
 
 // One row of hub/host/HubObjects.def.
 struct HubObject {

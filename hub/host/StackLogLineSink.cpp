@@ -79,19 +79,20 @@ bool NamesCode(std::string_view words) {
     return false;
 }
 
-// The words with the numbers of "objectType=[n]" (or "objectType[n]"),
-// "propertyIdentifier=[n]" and "property=[n]" given as their names, where
-// the standard has one.
+// The words with the numbers, or the stack's names, of "objectType=[n]"
+// (or "objectType[n]"), "propertyIdentifier=[n]" and "property=[n]" given
+// as the names the hub prints, where the standard has one.
 std::string WithNames(std::string_view words) {
     struct Field {
         std::string_view text;
         const char* (*name)(std::uint32_t);
+        const char* (*named)(std::string_view);
     };
     constexpr Field kFields[] = {
-        {"objectType=[", &ZyrCommon::ObjectTypeName},
-        {"objectType[", &ZyrCommon::ObjectTypeName},
-        {"propertyIdentifier=[", &ZyrCommon::PropertyName},
-        {"property=[", &ZyrCommon::PropertyName},
+        {"objectType=[", &ZyrCommon::ObjectTypeName, &ZyrCommon::ObjectTypeNameOf},
+        {"objectType[", &ZyrCommon::ObjectTypeName, &ZyrCommon::ObjectTypeNameOf},
+        {"propertyIdentifier=[", &ZyrCommon::PropertyName, &ZyrCommon::PropertyNameOf},
+        {"property=[", &ZyrCommon::PropertyName, &ZyrCommon::PropertyNameOf},
     };
     std::string out;
     out.reserve(words.size() + 32);
@@ -107,9 +108,12 @@ std::string WithNames(std::string_view words) {
             const std::size_t digits = at + field.text.size();
             std::uint32_t number = 0;
             const auto [end, error] = std::from_chars(words.data() + digits, words.data() + words.size(), number);
-            const auto close = static_cast<std::size_t>(end - words.data());
-            const char* name =
-                error == std::errc() && close < words.size() && words[close] == ']' ? field.name(number) : nullptr;
+            const std::size_t close =
+                error == std::errc() ? static_cast<std::size_t>(end - words.data()) : words.find(']', digits);
+            const char* name = nullptr;
+            if (close < words.size() && words[close] == ']') {
+                name = error == std::errc() ? field.name(number) : field.named(words.substr(digits, close - digits));
+            }
             if (name != nullptr) {
                 out.append(words.substr(copied, digits - copied)).append(name);
                 copied = close;

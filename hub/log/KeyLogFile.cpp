@@ -83,10 +83,6 @@ bool OpenKeyLog(const std::string& path, std::string& error) {
 
 bool KeyLogEnabled() { return ProcessKeyLog().Enabled(); }
 
-std::string KeyLogPath() { return ProcessKeyLog().Path(); }
-
-void AttachKeyLog(SSL_CTX* context) { ProcessKeyLog().Attach(context); }
-
 void OnKeyLogLine(const SSL* session, const char* line) {
     SSL_CTX* context = SSL_get_SSL_CTX(session);
     auto* keyLog =

@@ -47,8 +47,6 @@ KeyLogFile& ProcessKeyLog();
 
 bool OpenKeyLog(const std::string& path, std::string& error);
 bool KeyLogEnabled();
-std::string KeyLogPath();
-void AttachKeyLog(SSL_CTX* context);
 
 // The key-log callback of the TLS library: the line goes to the key log the
 // session's context was attached to.

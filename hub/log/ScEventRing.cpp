@@ -39,11 +39,6 @@ ScEventRing& ProcessScEventRing() {
     return ring;
 }
 
-void RecordScEvent(std::string_view kind, std::string_view address, std::string_view subject,
-                   std::string_view issuer, std::string_view detail) {
-    ProcessScEventRing().Record(kind, address, subject, issuer, detail);
-}
-
 std::vector<ScEvent> ScEventsAfter(std::uint64_t cursor) {
     return ProcessScEventRing().After(cursor);
 }

@@ -48,8 +48,6 @@ private:
 // The ring of the process, on the system clock.
 ScEventRing& ProcessScEventRing();
 
-void RecordScEvent(std::string_view kind, std::string_view address, std::string_view subject,
-                   std::string_view issuer, std::string_view detail);
 std::vector<ScEvent> ScEventsAfter(std::uint64_t cursor);
 
 }  // namespace ZyrSc

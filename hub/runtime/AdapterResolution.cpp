@@ -73,10 +73,6 @@ bool ResolveIpAddressOption(ZyrPlatform::NetworkAdapters& adapters, std::string_
     return false;
 }
 
-bool ResolveIpAddressOption(std::string_view text, AdapterAddress& result, std::string& error) {
-    return ResolveIpAddressOption(ZyrPlatform::ProcessNetworkAdapters(), text, result, error);
-}
-
 bool ApplyAdapterChoice(ZyrPlatform::NetworkAdapters& adapters, HubSettings& settings, LogSink& log) {
     if (settings.ipAddress.empty()) {
         return true;

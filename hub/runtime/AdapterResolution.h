@@ -37,9 +37,8 @@ std::vector<AdapterAddress> ListIPv4Adapters(ZyrPlatform::NetworkAdapters& adapt
 // exactly, else the one whose name or description is the text in any ASCII
 // case. False with the reason and the list of every adapter in `error` when
 // none matches, or when the name matches more than one address.
-bool ResolveIpAddressOption(ZyrPlatform::NetworkAdapters& adapters, std::string_view text,
-                            AdapterAddress& result, std::string& error);
-bool ResolveIpAddressOption(std::string_view text, AdapterAddress& result, std::string& error);
+bool ResolveIpAddressOption(ZyrPlatform::NetworkAdapters& adapters, std::string_view text, AdapterAddress& result,
+                            std::string& error);
 
 // The start-up's choice of the adapter from settings.ipAddress: when one is
 // given, it is resolved, kept in the settings with adapterChosen set and

@@ -19,10 +19,6 @@ bool ColoursAllowed(const char* noColor, const char* term) {
     return !noColorSet && !dumb;
 }
 
-bool EnableVtProcessing(ZyrPlatform::ConsoleStream stream) {
-    return ZyrPlatform::ProcessConsole().EnableVtProcessing(stream);
-}
-
 void InitConsole(ZyrPlatform::Console& console, const char* noColor, const char* term) {
     using ZyrPlatform::ConsoleStream;
     g_console.stdinIsConsole = console.IsTerminal(ConsoleStream::Input);

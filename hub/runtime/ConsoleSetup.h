@@ -18,9 +18,6 @@ struct ConsoleState {
 // exactly "dumb". Either argument may be null (unset).
 bool ColoursAllowed(const char* noColor, const char* term);
 
-// True when the console of the stream shows VT escape sequences afterwards.
-bool EnableVtProcessing(ZyrPlatform::ConsoleStream stream);
-
 // Finds out which standard streams are consoles and whether log lines on
 // them are coloured (NO_COLOR, TERM), and which are the journal's (where
 // lines begin with their priority), and hands the choice to the log line.

@@ -8,6 +8,7 @@
 #include "hub/host/HubBacnetValues.h"
 #include "hub/host/HubObjects.h"
 #include "hub/runtime/TextFunctions.h"
+#include "hub/transport/ScTransportTypes.h"
 
 namespace ZyrSc {
 
@@ -108,8 +109,8 @@ void HubMainLoop::CheckListening(std::int64_t now) {
     if (listener.keyLocked) {
         parts_.log.Line(kLogWarning,
                         "BACnet/SC is NOT listening: the private key was not unlocked (see the lines above) - this "
-                        "device is UNREACHABLE over BACnet until the hub is restarted with the key's password, or with "
-                        "sc-key-password in the config file.");
+                        "device is UNREACHABLE over BACnet until the hub is restarted. %s",
+                        kLockedKeyRemedy);
     } else if (listener.failure.empty() || listener.certificateFailure) {
         parts_.log.Line(kLogWarning,
                         "BACnet/SC is NOT listening (see the certificate messages above) - this device is "

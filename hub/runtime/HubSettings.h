@@ -19,6 +19,10 @@ inline constexpr const char* kProgramName = "bacnet-sc-hub";
 inline constexpr const char* kProductVersion = "1.1.1";
 inline constexpr std::uint32_t kVendorIdentifier = 1313;
 inline constexpr std::uint32_t kDefaultDeviceInstance = 260001;
+// The maker's addresses, which the Device object's Description, the pages
+// and the feedback answers name.
+inline constexpr const char* kSupportAddress = "support@brenvik.com";
+inline constexpr const char* kSalesAddress = "sales@brenvik.com";
 
 // Limits and defaults of the settings.
 inline constexpr std::size_t kMaximumDeviceNameBytes = 128;

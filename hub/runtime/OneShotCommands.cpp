@@ -9,8 +9,10 @@
 #include "hub/certs/CsrGeneration.h"
 #include "hub/certs/KeyPasswordText.h"
 #include "hub/runtime/CommandLine.h"
+#include "hub/runtime/ExitCodes.h"
 #include "hub/runtime/HubAddresses.h"
 #include "hub/runtime/HubOption.h"
+#include "hub/runtime/HubService.h"
 #include "hub/runtime/InspectionOutput.h"
 
 namespace ZyrSc {
@@ -78,6 +80,25 @@ std::optional<int> PrepareOneShotCommand(int argc, const char* const argv[], con
             return 1;
     }
     return std::nullopt;
+}
+
+std::optional<int> RefuseRunAsAdministrator(int argc, const char* const argv[], const std::string& certDir,
+                                            const ZyrPlatform::FileOwnership& ownership, LogSink& log) {
+    if (ChosenCommand(argc, argv) != Command::None || certDir.empty()) {
+        return std::nullopt;
+    }
+    const std::string account = ownership.AccountToBecome(certDir);
+    if (account.empty()) {
+        return std::nullopt;
+    }
+    const std::string service = account == kServiceAccount
+                                    ? std::string("start the service (systemctl start ") + kServiceName + ") or "
+                                    : std::string();
+    log.Line(kLogError,
+             "the certificate folder \"%s\" is %s's, and the hub run as root would leave files there that %s cannot "
+             "open: %srun the hub as %s (sudo -u %s before this command).",
+             certDir.c_str(), account.c_str(), account.c_str(), service.c_str(), account.c_str(), account.c_str());
+    return kExitFailure;
 }
 
 std::optional<int> RunOneShotCommand(int argc, const char* const argv[], const HubSettings& settings,

@@ -43,6 +43,17 @@ struct OneShotInput {
 std::optional<int> PrepareOneShotCommand(int argc, const char* const argv[], const std::string& certDir,
                                          const OneShotServices& services, OneShotInput& input);
 
+// The hub's run (no one-shot command on the command line) as the
+// administrator on a certificate folder `certDir` of another account, the
+// service's as a rule: what the run leaves there (device-uuid.txt,
+// setup-key.txt) and its log file would be the administrator's, which that
+// account could not open. It is refused before anything is opened, with the
+// error line that says to run the hub as that account (or, for the
+// service's account, to start the service). The exit code (1) when it is
+// refused, else nothing.
+std::optional<int> RefuseRunAsAdministrator(int argc, const char* const argv[], const std::string& certDir,
+                                            const ZyrPlatform::FileOwnership& ownership, LogSink& log);
+
 // The one-shot certificate commands, each of which ends the program:
 // --generate-csr, --import-cari <zip> (the zip as `input` holds it) and
 // --migrate-certs, on the certificate folder and device of the settings;

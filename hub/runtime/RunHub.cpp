@@ -112,8 +112,11 @@ std::optional<int> ResolveSettings(int argc, const char* const argv[], const Con
                                   !IsRunningAsService(),
                                   ZyrPlatform::ProcessFileOwnership()};
     OneShotInput oneShotInput;
-    if (const std::optional<int> ended =
-            PrepareOneShotCommand(argc, argv, ResolveCertFolder(argc, argv, file), oneShot, oneShotInput)) {
+    const std::string certDir = ResolveCertFolder(argc, argv, file);
+    if (const std::optional<int> ended = PrepareOneShotCommand(argc, argv, certDir, oneShot, oneShotInput)) {
+        return ended;
+    }
+    if (const std::optional<int> ended = RefuseRunAsAdministrator(argc, argv, certDir, oneShot.ownership, log)) {
         return ended;
     }
     OpenHubLogFile(settings, log);
@@ -242,8 +245,10 @@ int RunHub(int argc, const char* const argv[]) {
     int exitCode = kExitStopped;
     if (!listener.listening && !listener.failure.empty()) {
         exitCode = kExitUnavailable;
-        log.Line(kLogWarning, "BACnet/SC was not listening when the hub stopped (%s) - exit status %d",
-                 listener.failure.c_str(), exitCode);
+        // The listener's own line has said why.
+        log.Line(kLogWarning,
+                 "BACnet/SC was not listening when the hub stopped (see the BACnet/SC line above) - exit status %d",
+                 exitCode);
     }
     log.Line(kLogInfo, "FYI: stopped.");
     CloseLogFile();

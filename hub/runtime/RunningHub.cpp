@@ -1,9 +1,9 @@
 #include "hub/runtime/RunningHub.h"
 
-#include "common/BipTransport.h"
 #include "hub/certs/CertStagingConfig.h"
 #include "hub/certs/PrivateKeyUnlock.h"
 #include "hub/certs/PublicDemoCa.h"
+#include "hub/host/HelperCallbacks.h"
 #include "hub/host/HubDevice.h"
 #include "hub/host/HubDeviceUuid.h"
 #include "hub/host/HubObjects.h"
@@ -18,28 +18,6 @@ namespace ZyrSc {
 namespace {
 
 constexpr const char* kSubprotocol = "hub.bsc.bacnet.org";
-
-// Registers the helper library's BACnet/IP callbacks and its clock, one slot at a time.
-void RegisterHelperCallbacks(StackApi& stack) {
-    using Table = ZyrBACnetStack::BACnetStackCallbackTable;
-    ZyrCommon::RegisterBipCallbacks({
-        [&stack](ZyrCommon::BipReceiveCallback receive) {
-            Table table;
-            table.CallbackReceiveMessageForPort = receive;
-            stack.RegisterCallbacks(table);
-        },
-        [&stack](ZyrCommon::BipSendCallback send) {
-            Table table;
-            table.CallbackSendMessageForPort = send;
-            stack.RegisterCallbacks(table);
-        },
-        [&stack](ZyrCommon::SystemTimeCallback systemTime) {
-            Table table;
-            table.CallbackGetSystemTime = systemTime;
-            stack.RegisterCallbacks(table);
-        },
-    });
-}
 
 }  // namespace
 
@@ -136,7 +114,7 @@ void RunningHub::PrepareCertificates() {
 
 bool RunningHub::CreateDevice() {
     StackApi& stack = services_.stack;
-    RegisterHelperCallbacks(stack);
+    RegisterHelperCallbacks(stack, services_.clock);
     binding_.RegisterCallbacks();
     callbacks_.RegisterCallbacks();
     const DeviceUuid uuid = uuidKeeper_.Start();
@@ -170,13 +148,19 @@ HubWebParts RunningHub::WebParts(const SetupKey& setupKey) {
         [this](const CertTool::ResponseFiles& files, std::string& message) {
             return InstallFromWeb([&](CertUpload& upload) { return upload.InstallCariResponse(files, message); });
         },
-        [](std::uint64_t cursor) { return ScEventsAfter(cursor); }};
+        [](std::uint64_t cursor) { return ScEventsAfter(cursor); },
+        &certCallbacks_.ChangeLock()};
 }
 
 HubStateCopy RunningHub::CopyState() const {
     HubStateCopy copy;
     copy.listening = transport_.IsListening();
     copy.listeningUri = transport_.ListeningUri();
+    if (!copy.listening) {
+        const ScListenerStatus listener = transport_.ListenerStatus();
+        copy.keyLocked = listener.keyLocked;
+        copy.failedOtherwise = !listener.failure.empty() && !listener.certificateFailure;
+    }
     transport_.GetCounters(copy.counters);
     copy.peers = transport_.GetPeers();
     copy.stagedCertChanges = certCallbacks_.HasStagedChanges();
@@ -186,7 +170,7 @@ HubStateCopy RunningHub::CopyState() const {
 }
 
 int RunningHub::InstallFromWeb(const std::function<int(CertUpload&)>& install) {
-    const std::lock_guard<std::mutex> guard(certCallbacks_.ChangeLock());
+    const std::lock_guard<CertChangeLock> guard(certCallbacks_.ChangeLock());
     CertStaging staging(services_.clock);
     staging.Configure(MakeCertStagingConfig(paths_));
     CertUpload upload(staging, certServices_, [this] { return certCallbacks_.HasStagedChanges(); });

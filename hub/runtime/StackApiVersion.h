@@ -8,7 +8,7 @@ namespace ZyrSc {
 
 // The version of the stack's function API that the hub is built for.
 inline constexpr unsigned kExpectedStackApiMajor = 6;
-inline constexpr unsigned kExpectedStackApiMinor = 3;
+inline constexpr unsigned kExpectedStackApiMinor = 4;
 
 // The outcome of comparing the stack's API version with the expected one.
 struct StackApiCheck {

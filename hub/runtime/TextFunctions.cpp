@@ -78,12 +78,6 @@ std::string FormatDuration(std::uint64_t seconds) {
     return text;
 }
 
-std::string FormatPeerConnectedFor(std::chrono::system_clock::time_point connectedSince,
-                                   std::chrono::system_clock::time_point now) {
-    const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(now - connectedSince);
-    return FormatDuration(elapsed.count() > 0 ? static_cast<std::uint64_t>(elapsed.count()) : 0);
-}
-
 std::string FormatPeerSince(std::chrono::system_clock::time_point connectedSince) {
     const auto since = std::chrono::duration_cast<std::chrono::seconds>(connectedSince.time_since_epoch());
     return FormatUtcTime(since.count(), UtcTimeStyle::Readable);

@@ -20,10 +20,6 @@ bool IsValidUtf8(std::string_view text);
 // "1d 2h 3m 4s", "2h 3m 4s" or "3m 4s".
 std::string FormatDuration(std::uint64_t seconds);
 
-// How long a peer has been connected, as FormatDuration.
-std::string FormatPeerConnectedFor(std::chrono::system_clock::time_point connectedSince,
-                                   std::chrono::system_clock::time_point now = std::chrono::system_clock::now());
-
 // When a peer connected, "2026-01-31 23:59:58 UTC".
 std::string FormatPeerSince(std::chrono::system_clock::time_point connectedSince);
 

@@ -8,6 +8,7 @@
 #include "hub/transport/ParseWssUri.h"
 #include "hub/transport/ScCertificateChecks.h"
 #include "hub/transport/ScConnectionText.h"
+#include "hub/transport/ScTransportTypes.h"
 #include "stack/api/BACnetStackConstants.h"
 
 #include <libwebsockets.h>
@@ -140,9 +141,8 @@ bool ScConnector::Connect(const std::string& uri) {
     if (certificates_.KeyIsLocked()) {
         log.Line(kLogError,
                  "BACnet/SC: cannot dial the hub %s: the private key \"%s\" is password protected and was not "
-                 "unlocked at start-up (see the \"certificates:\" line above). Restart the hub with its password, or "
-                 "set sc-key-password in the config file.",
-                 uri.c_str(), certificates_.Files().key.c_str());
+                 "unlocked at start-up (see the \"certificates:\" line above). %s",
+                 uri.c_str(), certificates_.Files().key.c_str(), kLockedKeyRemedy);
         return false;
     }
     if (!certificates_.CheckFiles()) {

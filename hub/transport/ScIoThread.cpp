@@ -12,6 +12,7 @@ ScIoThread::ScIoThread(const ScTransportServices& services, ScCertificates& cert
                        ScIdentityConnections& identities, LogLineBudget& peerLines, std::function<void()> wakeOwner)
     : wakeOwner_(std::move(wakeOwner)),
       heap_(services.heap),
+      clock_(services.clock),
       lines_(services.clock, services.log, LogRepeatLimiter::kDefaultBurst, LogRepeatLimiter::kDefaultIntervalNs,
              &peerLines),
       frames_(services.log, lines_, services.clock),
@@ -174,7 +175,7 @@ void ScIoThread::OnPeerChange(const ScPeerConnection& peer, ScPeerChange change)
             load_.fetch_add(1, std::memory_order_relaxed);
             PeerCopy& copy = peers_[peer.ClientNumber()];
             copy = {peer.address,        peer.certificateSubject, peer.ids,    peer.audited,
-                    peer.connectedSince, peer.identity,           peer.dropped};
+                    peer.connectedSince, peer.identity,           peer.dropped, peer.establishedAt};
             break;
         }
         case ScPeerChange::kUpdated:
@@ -397,6 +398,7 @@ ScPeerInfo ScIoThread::InfoOf(std::uint64_t number, const PeerCopy& copy) const 
                     copy.ids.UuidText(),
                     copy.accepted,
                     copy.connectedSince};
+    info.connectedSeconds = ScConnectedSeconds(copy.establishedAt, clock_.SteadyNanoseconds());
     copy.dropped->CopyTo(info);
     AssignConnectionString(info.connection, uri_, number);
     return info;

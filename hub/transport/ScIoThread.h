@@ -146,6 +146,7 @@ private:
         std::int64_t connectedSince = 0;
         std::optional<ScPeerIdentity> identity;
         std::shared_ptr<const ScDropCounts> dropped;
+        std::int64_t establishedAt = 0;  // steady clock, nanoseconds
     };
 
     void Run();
@@ -167,6 +168,7 @@ private:
 
     std::function<void()> wakeOwner_;
     ZyrPlatform::HeapMemory& heap_;
+    const ZyrPlatform::Clock& clock_;
     std::string uri_;  // owner: the listening URI the connection strings begin with, once started
     // Thread: what the queues give, before it goes into the ring.
     ScReceivedFrame received_;

@@ -152,7 +152,8 @@ bool ScListener::Start(const std::string& uri) {
     if (certificates_.KeyIsLocked()) {
         return fail("cannot start listening on " + uri + ": the private key \"" + certificates_.Files().key +
                         "\" is password protected and was not unlocked at start-up (see the \"certificates:\" "
-                        "line above). Restart the hub with its password, or set sc-key-password in the config file.",
+                        "line above). " +
+                        kLockedKeyRemedy,
                     true);
     }
     if (!certificates_.CheckFiles()) {
@@ -505,9 +506,10 @@ void ScListener::ReadCounters(ScTransportCounters& out) const {
 
 namespace {
 
-ScPeerInfo InfoOf(const ScPeerConnection& peer) {
+ScPeerInfo InfoOf(const ScPeerConnection& peer, std::int64_t now) {
     ScPeerInfo info{peer.ConnectionString(), peer.address, peer.certificateSubject, peer.ids.VmacText(),
                     peer.ids.UuidText(),     peer.audited, peer.connectedSince};
+    info.connectedSeconds = ScConnectedSeconds(peer.establishedAt, now);
     peer.dropped->CopyTo(info);
     return info;
 }
@@ -517,15 +519,16 @@ ScPeerInfo InfoOf(const ScPeerConnection& peer) {
 std::vector<ScPeerInfo> ScListener::Peers() const {
     std::vector<ScPeerInfo> result;
     result.reserve(peers_.size());
+    const std::int64_t now = SteadyNow();
     for (const auto& [number, peer] : peers_) {
-        result.push_back(InfoOf(peer));
+        result.push_back(InfoOf(peer, now));
     }
     return result;
 }
 
 std::optional<ScPeerInfo> ScListener::Peer(std::string_view connection) const {
     const auto number = ConnectionNumber(connection);
-    return number ? std::optional(InfoOf(peers_.at(*number))) : std::nullopt;
+    return number ? std::optional(InfoOf(peers_.at(*number), SteadyNow())) : std::nullopt;
 }
 
 std::string ScListener::ReadSubprotocolHeader(lws* wsi) const {

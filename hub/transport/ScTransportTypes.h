@@ -51,12 +51,19 @@ struct ScPeerInfo {
     std::string certificateSubject;
     std::string vmac;
     std::string uuid;
-    bool accepted = false;            // the hub has sent its Connect-Accept
-    std::int64_t connectedSince = 0;  // 100-ns units since 1970-01-01 00:00 UTC
+    bool accepted = false;               // the hub has sent its Connect-Accept
+    std::int64_t connectedSince = 0;     // 100-ns units since 1970-01-01 00:00 UTC
+    std::uint64_t connectedSeconds = 0;  // how long it had been connected when copied, by the steady clock
     // Frames not sent to it because it had not taken what waited for it.
     std::uint64_t droppedBroadcasts = 0;
     std::uint64_t droppedUnicasts = 0;
 };
+
+// Whole seconds from `establishedAt` to `now`, both steady nanoseconds.
+inline std::uint64_t ScConnectedSeconds(std::int64_t establishedAt, std::int64_t now) {
+    constexpr std::int64_t kNanosecondsPerSecond = 1'000'000'000;
+    return now > establishedAt ? static_cast<std::uint64_t>((now - establishedAt) / kNanosecondsPerSecond) : 0;
+}
 
 struct ScTransportCounters {
     std::uint64_t totalConnects = 0;
@@ -107,6 +114,13 @@ struct ScListenerStatus {
     bool keyLocked = false;           // the private key was not unlocked: no retry helps before a restart
     std::int64_t failingSinceNs = 0;  // steady time of the first start that failed so
 };
+
+// What brings back a listener whose private key was not unlocked
+// (ScListenerStatus::keyLocked), in the words the log and the health
+// checklist both use.
+inline constexpr const char* kLockedKeyRemedy =
+    "Restart the hub and give the key's password at its prompt, or set sc-key-password in the config file and "
+    "restart it.";
 
 // The certificate files of the transport, all PEM.
 struct ScCertificateFiles {

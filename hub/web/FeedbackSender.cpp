@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hub/log/LogText.h"
+#include "hub/runtime/HubSettings.h"
 #include "hub/runtime/JsonWriter.h"
 #include "hub/runtime/TextFunctions.h"
 #include "hub/web/FeedbackText.h"

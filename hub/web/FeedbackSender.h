@@ -39,8 +39,6 @@ public:
     static constexpr int kTotalMinutes = 60;
     static constexpr std::uint64_t kMaxAnswer = 8192;
     static constexpr std::int64_t kStopWaitMs = 2000;
-    static constexpr const char* kSupportAddress = "support@brenvik.com";
-    static constexpr const char* kSalesAddress = "sales@brenvik.com";
 
     // The client must outlive a sender thread, even one left to finish.
     FeedbackSender(ZyrPlatform::HttpClient& client, LogSink& log, const ZyrPlatform::Clock& clock)

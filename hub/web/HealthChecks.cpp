@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "hub/certs/OpenSslHandles.h"
+#include "hub/transport/ScTransportTypes.h"
 
 namespace ZyrSc {
 namespace {
@@ -216,12 +217,16 @@ std::vector<HealthCheck> BuildHealthChecks(const HubStatusSnapshot& s, const Hea
         checks.push_back(Make("listening", "BACnet/SC hub listening", CheckState::Pass,
                               "Devices can connect to " + DialText(s) + "."));
     } else {
+        const char* fix = s.keyLocked ? kLockedKeyRemedy
+                          : s.failedOtherwise
+                              ? "The console log says why (another program may have the port); the hub retries "
+                                "every 5 seconds."
+                              : "Fix the certificate checks above; the hub retries every 5 seconds. The console log "
+                                "says why.";
         checks.push_back(Make("listening", "BACnet/SC hub listening", CheckState::Fail,
                               "The hub function is not listening, so no device can connect and the hub is "
                               "unreachable over BACnet.",
-                              "Fix the certificate checks above; the hub retries every 5 seconds. The console log "
-                              "says why.",
-                              "/setup", "Open Set-up"));
+                              fix, "/setup", "Open Set-up"));
     }
     const std::string count = std::to_string(s.connections) + " of " + std::to_string(s.maxConnections);
     if (s.connections < s.maxConnections) {

@@ -14,6 +14,11 @@ namespace ZyrSc {
 struct HubStateCopy {
     bool listening = false;
     std::string listeningUri;
+    // While it does not listen: its private key was not unlocked, which only
+    // a restart mends; or its last start failed for something else than the
+    // certificate files (a port in use), which its retries may mend.
+    bool keyLocked = false;
+    bool failedOtherwise = false;
     ScTransportCounters counters;
     std::vector<ScPeerInfo> peers;  // in the order they connected
     // A certificate change made over BACnet waits for its activation.

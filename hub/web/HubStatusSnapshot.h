@@ -13,6 +13,9 @@ struct HubStatusSnapshot {
     CertLayout::HubCertPaths paths;
     bool listening = false;
     std::string listenUri;
+    // Why it does not listen, as HubStateCopy tells it.
+    bool keyLocked = false;
+    bool failedOtherwise = false;
     // The URIs devices dial: the one devices are told first, then the
     // loopback one for this computer when it differs.
     std::vector<std::string> hubUris;

@@ -55,7 +55,7 @@ void HubWebInterface::Start(const HubSettings& settings) {
         services_.log, services_.clock, *keyGuard_, *chrome_, parts.paths, [this] { return routes_->ListHubUris(); },
         [this] { return routes_->ConnectedDevicesJson(); }, parts.eventsAfter, parts.installCariResponse,
         settings.productName, settings.productVersion, settings.stackVersion, settings.deviceName,
-        settings.deviceInstance, settings.scPort, settings.certificateCommand});
+        settings.deviceInstance, settings.scPort, settings.certificateCommand, parts.certificateChangeLock});
     ConfigureFeedback(settings);
 
     HttpServerSettings http;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "hub/certs/CariResponse.h"
+#include "hub/certs/CertChangeLock.h"
 #include "hub/certs/HubCertPaths.h"
 #include "hub/certs/KeyPasswordSource.h"
 #include "hub/log/ScEventRing.h"
@@ -34,6 +35,9 @@ struct HubWebParts {
     std::function<int(const CertTool::ResponseFiles& files, std::string& message)> installCariResponse;
     // The recorded BACnet/SC connection events after the cursor, oldest first.
     std::function<std::vector<ScEvent>(std::uint64_t cursor)> eventsAfter;
+    // Held by every change of the certificate files; the pages read them
+    // under it. Null: read without it.
+    CertChangeLock* certificateChangeLock = nullptr;
 };
 
 }  // namespace ZyrSc

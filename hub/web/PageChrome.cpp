@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "hub/runtime/HubSettings.h"
 #include "hub/runtime/TextFunctions.h"
 
 namespace ZyrSc {
@@ -11,8 +12,6 @@ namespace ZyrSc {
 extern const char kBrenvikStylesheet[];
 
 namespace {
-
-constexpr const char* kSupportAddress = "support@brenvik.com";
 
 const std::map<std::string, std::string, std::less<>>& IconTable() {
     static const std::map<std::string, std::string, std::less<>> table{
@@ -119,6 +118,8 @@ std::string PageChrome::Expand(std::string_view pageTemplate) const {
         page = ReplaceAll(std::move(page), "<!--@APPBAR:" + std::string(key) + "@-->", AppBar(key));
     }
     page = ReplaceAll(std::move(page), "<!--@FOOTER@-->", Footer());
+    page = ReplaceAll(std::move(page), "<!--@SUPPORT_ADDRESS@-->", kSupportAddress);
+    page = ReplaceAll(std::move(page), "<!--@SALES_ADDRESS@-->", kSalesAddress);
     constexpr std::string_view kIconStart = "<!--@ICON:";
     constexpr std::string_view kIconEnd = "@-->";
     for (std::size_t at = page.find(kIconStart); at != std::string::npos; at = page.find(kIconStart, at)) {

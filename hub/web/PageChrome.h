@@ -18,7 +18,8 @@ public:
     std::string AppBar(std::string_view activeKey) const;
     std::string Footer() const;
     // The template with "/*@BRENVIK_CSS@*/", "<!--@BRENVIK_LOGO@-->", the
-    // three "<!--@APPBAR:<key>@-->", "<!--@FOOTER@-->" and every
+    // three "<!--@APPBAR:<key>@-->", "<!--@FOOTER@-->", the maker's
+    // "<!--@SUPPORT_ADDRESS@-->" and "<!--@SALES_ADDRESS@-->" and every
     // "<!--@ICON:<name>@-->" replaced, in that order; other markers stay.
     std::string Expand(std::string_view pageTemplate) const;
 

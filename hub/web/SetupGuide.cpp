@@ -60,9 +60,9 @@ bool SetupGuide::Route(const HttpRequest& request, HttpResponse& response) {
     if (get && (path == "/setup" || path == "/setup/")) {
         Page(response);
     } else if (get && path == "/api/setup/info") {
-        Info(request, response);
+        ReadCertificates(response, [&] { Info(request, response); });
     } else if (get && path.starts_with(kIssuerPrefix)) {
-        DownloadIssuer(path.substr(kIssuerPrefix.size()), response);
+        ReadCertificates(response, [&] { DownloadIssuer(path.substr(kIssuerPrefix.size()), response); });
     } else if (post && path == "/api/inspect") {
         Inspect(request, response);
     } else if (post && path == "/api/check-password") {
@@ -72,16 +72,19 @@ bool SetupGuide::Route(const HttpRequest& request, HttpResponse& response) {
             SendJson(response, kHttpOk, JsonObject(members));
         }
     } else if (get && path == "/api/hub/request") {
-        DownloadRequest(response);
+        ReadCertificates(response, [&] { DownloadRequest(response); });
     } else if (post && path == "/api/hub/import") {
         ImportResponse(request, response);
     } else if (get && path == "/api/diagnostics") {
         Diagnostics(request, response);
     } else if (get && path == "/api/report") {
-        response.status = kHttpOk;
-        response.contentType = "text/plain; charset=utf-8";
-        response.body = ReportText(request);
-        response.headers.emplace_back("cache-control", "no-store");
+        std::string certificates;
+        if (ReadCertificates(response, [&] { certificates = CertificatesReport(request); })) {
+            response.status = kHttpOk;
+            response.contentType = "text/plain; charset=utf-8";
+            response.body = ReportText(certificates);
+            response.headers.emplace_back("cache-control", "no-store");
+        }
     } else if (path.starts_with("/api/")) {
         SendJsonError(response, kHttpNotFound, "unknown API path " + path, "See docs/manual.md, \"Set-up guide API\".",
                       "");
@@ -89,6 +92,20 @@ bool SetupGuide::Route(const HttpRequest& request, HttpResponse& response) {
         return false;
     }
     return true;
+}
+
+bool SetupGuide::ReadCertificates(HttpResponse& response, const std::function<void()>& read) const {
+    if (parts_.certificateChangeLock == nullptr) {
+        read();
+        return true;
+    }
+    if (parts_.certificateChangeLock->ReadSettled(read, parts_.certificateChangeWait)) {
+        return true;
+    }
+    SendJsonError(response, kHttpServiceUnavailable, "a change of the hub's certificates is being saved",
+                  "Try again in a moment.", "");
+    response.headers.emplace_back("retry-after", "1");
+    return false;
 }
 
 void SetupGuide::Page(HttpResponse& response) {
@@ -291,18 +308,10 @@ void SetupGuide::Diagnostics(const HttpRequest& request, HttpResponse& response)
     SendJson(response, kHttpOk, JsonObject(members));
 }
 
-std::string SetupGuide::ReportText(const HttpRequest& request) const {
+std::string SetupGuide::CertificatesReport(const HttpRequest& request) const {
     const CertLayout::HubCertPaths& paths = parts_.paths;
     const HubKeyGate gate = parts_.guard.ComputeGate(request);
-    std::string report = "BACnet/SC hub diagnostic report (no keys or passwords in it)\n";
-    report += std::string(60, '=') + "\n";
-    report += parts_.productName + " v" + parts_.version + ", Zyr BACnet Stack " + parts_.stackVersion + "\n";
-    report += "Device: " + parts_.deviceName + " (instance " + std::to_string(parts_.deviceInstance) + ")\n";
-    report += "Hub URI(s) for devices:";
-    for (const std::string& uri : parts_.listHubUris()) {
-        report += " " + uri;
-    }
-    report += "\nCertificate folder: " + paths.certDir + " (" + CertLayout::LayoutName(paths) + ")\n";
+    std::string report = "Certificate folder: " + paths.certDir + " (" + CertLayout::LayoutName(paths) + ")\n";
     report += std::string("Hub key password-protected: ") + (gate.passwordProtectedKey ? "yes" : "no") + "\n";
     report += "Hub certificate request (CSR): " +
               (IsRegularFile(paths.signingRequest) ? CertLayout::DisplayPath(paths.certDir, paths.signingRequest)
@@ -319,6 +328,19 @@ std::string SetupGuide::ReportText(const HttpRequest& request) const {
     if (IsRegularFile(paths.issuerCertificate2)) {
         report += "--- Issuer slot 2 ---\n" + installed(paths.issuerCertificate2, "iss-2", false);
     }
+    return report;
+}
+
+std::string SetupGuide::ReportText(const std::string& certificates) const {
+    std::string report = "BACnet/SC hub diagnostic report (no keys or passwords in it)\n";
+    report += std::string(60, '=') + "\n";
+    report += parts_.productName + " v" + parts_.version + ", Zyr BACnet Stack " + parts_.stackVersion + "\n";
+    report += "Device: " + parts_.deviceName + " (instance " + std::to_string(parts_.deviceInstance) + ")\n";
+    report += "Hub URI(s) for devices:";
+    for (const std::string& uri : parts_.listHubUris()) {
+        report += " " + uri;
+    }
+    report += "\n" + certificates;
     report += "--- Connected devices ---\n" + ConnectedJson() + "\n\n";
     report += "--- Recent BACnet/SC connection events (oldest first) ---\n";
     if (parts_.eventsAfter) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "hub/web/HttpRequest.h"
@@ -34,12 +35,18 @@ public:
 
     // The events after the cursor as a JSON array.
     std::string EventsJson(std::uint64_t cursor) const;
-    // The support report: versions, device, hub URIs, certificate folder,
-    // whether the key has a password, the CSR, the installed files' checks,
-    // the connections and the recent events.
-    std::string ReportText(const HttpRequest& request) const;
+    // The support report: versions, device, hub URIs, then `certificates`
+    // (CertificatesReport), the connections and the recent events.
+    std::string ReportText(const std::string& certificates) const;
+    // The report's part on the certificate folder: the folder, whether the
+    // key has a password, the CSR and the installed files' checks.
+    std::string CertificatesReport(const HttpRequest& request) const;
 
 private:
+    // Runs `read`, which reads the certificate files, never midway through
+    // a change of them: it waits for a change under way to end; false after
+    // the 503 answer when it did not end within the guide's wait.
+    bool ReadCertificates(HttpResponse& response, const std::function<void()>& read) const;
     void Page(HttpResponse& response);
     void Info(const HttpRequest& request, HttpResponse& response) const;
     void DownloadIssuer(const std::string& name, HttpResponse& response) const;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "hub/certs/CariResponse.h"
+#include "hub/certs/CertChangeLock.h"
 #include "hub/certs/HubCertPaths.h"
 #include "hub/log/LogSink.h"
 #include "hub/log/ScEventRing.h"
@@ -42,6 +44,12 @@ struct SetupGuideParts {
     // The start of a one-shot certificate command for this hub (the
     // program and the options naming its folder and device).
     std::string certificateCommand;
+    // Optional: held by every change of the certificate files. The guide
+    // reads them under it, waiting at most certificateChangeWait for a
+    // change under way to end (on the web server's thread, which serves
+    // every page meanwhile).
+    CertChangeLock* certificateChangeLock = nullptr;
+    std::chrono::milliseconds certificateChangeWait{2000};
 };
 
 }  // namespace ZyrSc

@@ -32,6 +32,8 @@ HubStatusSnapshot CollectStatusSnapshot(const HubStatusSources& sources, const H
     snapshot.paths = sources.paths;
     snapshot.listening = state.listening;
     snapshot.listenUri = state.listeningUri;
+    snapshot.keyLocked = state.keyLocked;
+    snapshot.failedOtherwise = state.failedOtherwise;
     snapshot.hubUris = HubUrisForDevices(sources);
     snapshot.connections = state.counters.openConnections;
     snapshot.maxConnections = sources.settings.maxHubConnections;

@@ -205,7 +205,6 @@ std::string StatusPage::DevicesHtml(const StatusPageModel& model, const std::str
         html += std::string("<th scope=\"col\">") + head + "</th>";
     }
     html += "</tr></thead><tbody>";
-    const auto now = std::chrono::system_clock::now();
     // Each cell carries its column's name, which a phone shows in place of the head.
     const auto cell = [](std::size_t column, const char* cls) {
         return std::string("<td") + (*cls != '\0' ? std::string(" class=\"") + cls + "\"" : std::string()) +
@@ -218,7 +217,7 @@ std::string StatusPage::DevicesHtml(const StatusPageModel& model, const std::str
                 HtmlEscape(peer.address) + "</td>" + cell(2, "mono") +
                 (peer.vmac.empty() ? "-" : HtmlEscape(peer.vmac)) + "</td>" + cell(3, "mono") +
                 (peer.uuid.empty() ? "waiting for its Connect-Request" : HtmlEscape(peer.uuid)) + "</td>" +
-                cell(4, "") + "<span data-cell=\"duration\">" + HtmlEscape(FormatPeerConnectedFor(since, now)) +
+                cell(4, "") + "<span data-cell=\"duration\">" + HtmlEscape(FormatDuration(peer.connectedSeconds)) +
                 "</span><br><span class=\"muted\">since " + HtmlEscape(FormatPeerSince(since)) + "</span></td>" +
                 cell(5, "wrap") + (peer.certificateSubject.empty() ? "-" : HtmlEscape(peer.certificateSubject)) +
                 "</td></tr>";

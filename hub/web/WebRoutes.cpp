@@ -70,14 +70,13 @@ std::string WebRoutes::StatusJson(const StatusPageModel& model, const std::strin
         JsonAppendMember(members, "fixLinkText", JsonString(check.fixLinkText));
         JsonAppendItem(checks, JsonObject(members));
     }
-    const auto now = std::chrono::system_clock::now();
     std::string devices;
     for (const ScPeerInfo& peer : model.peers) {
         const auto since = StatusPage::ConnectedSince(peer);
         std::string members;
         AppendPeerMembers(members, peer);
         JsonAppendMember(members, "since", JsonString(FormatPeerSince(since)));
-        JsonAppendMember(members, "duration", JsonString(FormatPeerConnectedFor(since, now)));
+        JsonAppendMember(members, "duration", JsonString(FormatDuration(peer.connectedSeconds)));
         JsonAppendItem(devices, JsonObject(members));
     }
     std::string members;

@@ -7,12 +7,13 @@
 
 namespace ZyrPlatform {
 
-// File ownership for tests: the reason and the outcome a test sets, and the
-// folders asked about, in order.
+// File ownership for tests: the reason, the outcome and the account to
+// become that a test sets, and the folders asked to be written as, in order.
 class FakeFileOwnership final : public FileOwnership {
 public:
     std::string reason = "permission denied";
     OwnerSwitch outcome;
+    std::string accountToBecome;
     std::vector<std::string> folders;
 
     std::string WhyNotOpened(const std::string&, int, bool) const override { return reason; }
@@ -20,6 +21,7 @@ public:
         folders.push_back(folder);
         return outcome;
     }
+    std::string AccountToBecome(const std::string&) const override { return accountToBecome; }
 };
 
 }  // namespace ZyrPlatform

@@ -1,6 +1,7 @@
 #include "platform/posix/PosixStdStreamRedirect.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +14,8 @@ namespace {
 
 // The first descriptor that no standard stream can stand for.
 constexpr int kFirstFreeDescriptor = 3;
+// A file made for appending: its owner writes it, the owner's group reads it.
+constexpr mode_t kLogFileMode = 0640;
 
 bool IsOpenDescriptor(int fd) {
     return fd >= 0 && fcntl(fd, F_GETFD) != -1;
@@ -52,7 +55,7 @@ PosixStdStreamRedirect::~PosixStdStreamRedirect() {
 }
 
 std::FILE* PosixStdStreamRedirect::OpenForAppend(const std::string& path, std::string& error) {
-    const int opened = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    const int opened = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, kLogFileMode);
     if (opened < 0) {
         error = OpenFailure(path, errno, true);
         return nullptr;

@@ -19,6 +19,7 @@ public:
     }
 
     OwnerSwitch BecomeFolderOwner(const std::string&) override { return {}; }
+    std::string AccountToBecome(const std::string&) const override { return {}; }
 };
 
 }  // namespace

@@ -8,9 +8,10 @@
 // enumeration tables, stack/enums/*.def.
 namespace ZyrBACnetStack::BACnetStackConstants {
 
-// The version of the function API.
+// The version of the function API: a new function or callback slot raises
+// the minor version; a change that existing hosts must follow, the major.
 inline constexpr std::uint32_t kApiMajorVersion = 6;
-inline constexpr std::uint32_t kApiMinorVersion = 3;
+inline constexpr std::uint32_t kApiMinorVersion = 4;
 inline constexpr std::uint32_t kApiPatchVersion = 0;
 
 // The levels of the stack's log lines, as a log-line gate is given them.

@@ -237,8 +237,8 @@ bool BACnetApplicationEntry::InsertErrorAnswer(const BACnetDataLink& link,
     // without a device keeps that header.
     BACnetNPDU& npdu = response->GetNPDU();
     npdu.Reset();
-    if (!link.GetNetworkLayer()->PrepareOutgoingNPDU(&networkParameters,
-                                                     BACnetAppBusinessLogic::Get().AppDevice(devices.front()), &npdu)) {
+    if (!link.GetNetworkLayer()->PrepareOutgoingNPDU(
+            &networkParameters, BACnetAppBusinessLogic::Get().AppDevice(devices.front()), &npdu, true)) {
         BACNET_LOG_ERROR_IN("HandleProcessingErrors", "Failed to address the answer from the device");
         return false;
     }
@@ -306,7 +306,7 @@ void BACnetApplicationEntry::TransmitOutgoingPacket(BACnetDataLink& link, BACnet
         BACNET_LOG_ERROR("RespondingStateMachine does not exist");
         return;
     }
-    link.GetRespondingStateMachine()->RunStateMachine(device, &link, nullptr, networkParameters, outgoing, {});
+    link.GetRespondingStateMachine()->SendAnswer(device, link, networkParameters, outgoing);
 }
 
 }  // namespace ZyrBACnetStack

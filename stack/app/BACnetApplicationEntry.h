@@ -22,8 +22,7 @@ class BACnetPDU;
 // records it with BACnetDataLinkApplication; it runs when the stack is
 // loaded and from the stack's initialisation.
 class BACnetApplicationEntry final : public BACnetDataLinkApplication {
-    // Its lines are the data link's, whose members it carries out.
-    BACNET_LOG_CLASS(BACnetDataLink)
+    BACNET_LOG_CLASS(BACnetApplicationEntry)
 public:
     constexpr BACnetApplicationEntry() = default;
 
@@ -105,7 +104,7 @@ private:
     // peer without a device; the texts are logged for each failure.
     static bool SendClientPdu(BACnetDataLink& link, BACnetPDU* pdu, BACnetNetworkParameters* networkParameters,
                               BACnetPacket* response, const char* buildText, const char* sendText);
-    // The host's time in seconds, 0 without a clock.
+    // Whole seconds of the clock durations are measured on, 0 without one.
     static std::uint64_t Now(const BACnetDataLink& link);
 };
 

@@ -24,6 +24,7 @@
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetPDU.h"
 #include "stack/network/BACnetPacket.h"
+#include "stack/network/BACnetStackClock.h"
 #include "stack/parameters/BACnetConfirmedServiceACK.h"
 
 #include <algorithm>
@@ -86,9 +87,7 @@ bool BACnetApplicationEntry::NextInvokeId(BACnetDataLink& link, const BACnetNetw
 }
 
 std::uint64_t BACnetApplicationEntry::Now(const BACnetDataLink& link) {
-    return link.GetCallbacks() != nullptr && link.GetCallbacks()->CallbackGetSystemTime != nullptr
-               ? link.GetCallbacks()->CallbackGetSystemTime()
-               : 0;
+    return BACnetStackClock::MonotonicSeconds(link.GetCallbacks());
 }
 
 // --- the transactions of outgoing requests ---------------------------------------
@@ -134,7 +133,7 @@ bool BACnetApplicationEntry::HandleConfirmedRequest(BACnetDataLink& link, BACnet
         !packet->GetConfirmedRequestInvokeId(&invokeId)) {
         return false;
     }
-    if (callbacks == nullptr || callbacks->CallbackGetSystemTime == nullptr) {
+    if (!BACnetStackClock::HasMonotonicTime(callbacks)) {
         BACNET_LOG_ERROR(
             "GetSystemTime callback is not set, so cannot handle apdu timeout and retries for confirmed "
             "requests");
@@ -153,7 +152,7 @@ bool BACnetApplicationEntry::HandleConfirmedRequest(BACnetDataLink& link, BACnet
         BACNET_LOG_ERROR("Failed to get the Number of APDU Retries");
         return false;
     }
-    const std::uint64_t now = callbacks->CallbackGetSystemTime();
+    const std::uint64_t now = BACnetStackClock::MonotonicSeconds(callbacks);
     if (!AppDatabaseOf(link.GetDatabase())
              ->AddSentConfirmedRequest(invokeId, link.GetRequestPeer(*networkParameters), encoded, encodedLength,
                                        now + apduTimeout / kMillisecondsPerSecond, apduTimeout,

@@ -10,6 +10,7 @@
 #include "stack/encoding/BACnetTag.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElementList.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/parameters/BACnetConfirmedServiceACK.h"
 #include "stack/parameters/BACnetReadPropertyACK.h"
@@ -269,7 +270,8 @@ std::uint16_t BACnetComplexACKPDU::Decode(const std::uint8_t* buffer, std::uint1
     }
     serviceChoice_ = buffer[offset++];
     if (serviceChoice_ > kLargestServiceChoice) {
-        BACNET_LOG_ERROR("Invalid confirmed service ack choice=[%u]", static_cast<unsigned>(serviceChoice_));
+        BACNET_LOG_ERROR("Invalid confirmed service ack choice=[%s]",
+                         BACnetLogName::ConfirmedService(serviceChoice_).Text());
         return 0;
     }
     if (segmentedMessage_) {

@@ -9,6 +9,7 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElementList.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetMaxApduLengthCodes.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/network/BACnetNetworkDevice.h"
@@ -410,13 +411,14 @@ std::uint16_t BACnetConfirmedRequestPDU::DecodeWith(const std::uint8_t* buffer, 
     }
     serviceChoice_ = buffer[offset++];
     if (serviceChoice_ > kLargestServiceChoice) {
-        BACNET_LOG_ERROR_AT(site, "Unrecognized service=[%u]", static_cast<unsigned>(serviceChoice_));
+        BACNET_LOG_ERROR_AT(site, "Unrecognized service=[%s]", BACnetLogName::ConfirmedService(serviceChoice_).Text());
         RecordReject(errorContainer, BACnetRejectReasonCode::kUnrecognizedService);
         SetRejectPending(BACnetRejectReasonCode::kUnrecognizedService);
         return 0;
     }
     if (devices != nullptr && !AnyDeviceSupports(*devices, serviceChoice_)) {
-        BACNET_LOG_ERROR_AT(site, "Services is not supported service=[%u]", static_cast<unsigned>(serviceChoice_));
+        BACNET_LOG_ERROR_AT(site, "Services is not supported service=[%s]",
+                            BACnetLogName::ConfirmedService(serviceChoice_).Text());
         RecordReject(errorContainer, BACnetRejectReasonCode::kUnrecognizedService);
         SetRejectPending(BACnetRejectReasonCode::kUnrecognizedService);
         return 0;
@@ -433,7 +435,8 @@ std::uint16_t BACnetConfirmedRequestPDU::DecodeWith(const std::uint8_t* buffer, 
     if (serviceChoice_ != BACnetConfirmedServiceChoice::kGetAlarmSummary) {
         serviceRequest_ = BACnetConfirmedServiceRequest::BACnetConfirmedRequestFactory(serviceChoice_);
         if (serviceRequest_ == nullptr) {
-            BACNET_LOG_ERROR_AT(site, "Unrecognized service=[%u]", static_cast<unsigned>(serviceChoice_));
+            BACNET_LOG_ERROR_AT(site, "Unrecognized service=[%s]",
+                                BACnetLogName::ConfirmedService(serviceChoice_).Text());
             RecordReject(errorContainer, BACnetRejectReasonCode::kUnrecognizedService);
             SetRejectPending(BACnetRejectReasonCode::kUnrecognizedService);
             return 0;

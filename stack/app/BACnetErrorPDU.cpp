@@ -7,6 +7,7 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElementList.h"
 #include "stack/encoding/RenderableValue.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/parameters/BACnetErrorBase.h"
 
@@ -67,7 +68,7 @@ std::uint16_t BACnetErrorPDU::Decode(const std::uint8_t* buffer, std::uint16_t l
     invokeId_ = buffer[1];
     errorChoice_ = buffer[2];
     if (errorChoice_ > kLargestErrorChoice) {
-        BACNET_LOG_ERROR("Invalid error choice=[%u]", errorChoice_);
+        BACNET_LOG_ERROR("Invalid error choice=[%s]", BACnetLogName::ConfirmedService(errorChoice_).Text());
         return 0;
     }
     error_ = BACnetErrorFactory(errorChoice_);

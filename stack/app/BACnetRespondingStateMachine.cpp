@@ -16,6 +16,7 @@
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetPDU.h"
 #include "stack/network/BACnetPacket.h"
+#include "stack/network/BACnetStackClock.h"
 
 #include <algorithm>
 #include <array>
@@ -402,11 +403,11 @@ void BACnetRespondingStateMachine::RunCurrentState(BACnetDBDevice* device, BACne
 // --- timers ----------------------------------------------------------------
 
 bool BACnetRespondingStateMachine::HasClock() const {
-    return callbacks_ != nullptr && callbacks_->CallbackGetSystemTime != nullptr;
+    return BACnetStackClock::HasMonotonicTime(callbacks_);
 }
 
 bool BACnetRespondingStateMachine::Expired(std::uint64_t deadline) const {
-    return HasClock() && callbacks_->CallbackGetSystemTime() > deadline;
+    return HasClock() && BACnetStackClock::MonotonicSeconds(callbacks_) > deadline;
 }
 
 std::uint64_t BACnetRespondingStateMachine::ReplyTimerDeadline(BACnetDBDevice* device) const {
@@ -417,7 +418,8 @@ std::uint64_t BACnetRespondingStateMachine::ReplyTimerDeadline(BACnetDBDevice* d
     if (timeout == 0) {
         return 0;
     }
-    return callbacks_->CallbackGetSystemTime() + (timeout + kMillisecondsPerSecond - 1) / kMillisecondsPerSecond;
+    return BACnetStackClock::MonotonicSeconds(callbacks_) +
+           (timeout + kMillisecondsPerSecond - 1) / kMillisecondsPerSecond;
 }
 
 std::uint64_t BACnetRespondingStateMachine::SegmentTimerDeadline(std::uint32_t milliseconds,
@@ -428,7 +430,7 @@ std::uint64_t BACnetRespondingStateMachine::SegmentTimerDeadline(std::uint32_t m
     const std::uint64_t span = std::uint64_t{multiplier == 0 ? 1 : multiplier} * milliseconds;
     const std::uint64_t seconds =
         std::max<std::uint64_t>((span + kMillisecondsPerSecond - 1) / kMillisecondsPerSecond, 1);
-    return callbacks_->CallbackGetSystemTime() + seconds;
+    return BACnetStackClock::MonotonicSeconds(callbacks_) + seconds;
 }
 
 std::uint32_t BACnetRespondingStateMachine::DevicePropertyUInt(BACnetDBDevice* device, std::uint32_t propertyIdentifier,

@@ -52,7 +52,7 @@ struct BACnetStackCallbackTable;
 // timer. A record awaiting the application's answer is never taken.
 //
 // Re-entered: the answer to a request comes back while the request is still
-// being dispatched, as a nested RunStateMachine with no incoming packet. A
+// being dispatched, as a nested SendAnswer. A
 // state hands a request to the dispatch as its last step and leaves its
 // record alone afterwards; the record is not Idle then, so the nested
 // look-up keeps it.
@@ -80,11 +80,19 @@ public:
 
     // A PDU received for `device` (`incoming`, with `outgoing` empty for the
     // answers of the machine itself), or an answer of the application (no
-    // `incoming`, the answer in `outgoing`). `dataAttributes` are the BVLC-SC
-    // header options that came with a received message.
+    // `incoming`, the answer in `outgoing`: SendAnswer). `dataAttributes`
+    // are the BVLC-SC header options that came with a received message.
     void RunStateMachine(BACnetDBDevice* device, BACnetDataLink* dataLink, BACnetPacket* incoming,
                          BACnetNetworkParameters* networkParameters, BACnetPacket* outgoing,
                          std::span<const BACnetSCHeaderOption> dataAttributes = {});
+    // Sends the application's answer to the request of `device`'s
+    // transaction with the peer and invoke id of `networkParameters`, on
+    // from the state that transaction is in: RunStateMachine with no
+    // incoming packet.
+    void SendAnswer(BACnetDBDevice* device, BACnetDataLink& dataLink, BACnetNetworkParameters* networkParameters,
+                    BACnetPacket* answer) {
+        RunStateMachine(device, &dataLink, nullptr, networkParameters, answer);
+    }
     // The timers of every busy transaction, once per tick; the records
     // back in Idle are deleted, so that the table holds no more than its
     // transactions.

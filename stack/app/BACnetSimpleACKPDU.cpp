@@ -3,6 +3,7 @@
 #include "stack/encoding/BACnetPrimitiveBase.h"
 #include "stack/encoding/BACnetPrimitiveENUM.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetServiceNames.h"
 
 #include <new>
@@ -35,7 +36,8 @@ std::uint16_t BACnetSimpleACKPDU::Decode(const std::uint8_t* buffer, std::uint16
         return 0;
     }
     if (buffer[2] > kLargestServiceChoice) {
-        BACNET_LOG_ERROR("Invalid confirmed service ack choice=[%u]", static_cast<unsigned>(buffer[2]));
+        BACNET_LOG_ERROR("Invalid confirmed service ack choice=[%s]",
+                         BACnetLogName::ConfirmedService(buffer[2]).Text());
         return 0;
     }
     std::uint16_t offset = kLength;

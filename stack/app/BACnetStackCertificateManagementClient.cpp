@@ -16,6 +16,7 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/network/BACnetPDU.h"
+#include "stack/network/BACnetStackClock.h"
 #include "stack/parameters/BACnetAtomicReadFileACK.h"
 #include "stack/parameters/BACnetErrorBase.h"
 #include "stack/parameters/BACnetReadPropertyACK.h"
@@ -522,8 +523,8 @@ bool BACnetStackCertificateManagementClient::Loop(BACnetClientRequests& stack,
     if (delivering_ || (procedures_.empty() && results_.empty())) {
         return false;
     }
-    const bool hasClock = callbacks != nullptr && callbacks->CallbackGetSystemTime != nullptr;
-    const std::uint64_t now = hasClock ? callbacks->CallbackGetSystemTime() : 0;
+    const bool hasClock = BACnetStackClock::HasMonotonicTime(callbacks);
+    const std::uint64_t now = BACnetStackClock::MonotonicSeconds(callbacks);
     bool worked = false;
     for (auto it = procedures_.begin(); it != procedures_.end();) {
         const std::uint32_t target = it->first;

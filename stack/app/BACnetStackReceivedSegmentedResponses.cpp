@@ -3,6 +3,7 @@
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetComplexACKPDU.h"
 #include "stack/app/BACnetStackRespondingStateMachineCurrentState.h"
+#include "stack/network/BACnetStackClock.h"
 #include "stack/parameters/BACnetConfirmedServiceACK.h"
 
 #include <algorithm>
@@ -19,7 +20,6 @@ constexpr std::uint8_t kMissingCallbacksReported = 0x01;
 
 void BACnetStackReceivedSegmentedResponses::Reset() {
     responses_.clear();
-    cursor_ = responses_.end();
     flags_ = 0;
     segmentTimeout_ = kDefaultSegmentTimeout;
     maxSegments_ = 0;
@@ -122,7 +122,7 @@ std::uint32_t BACnetStackReceivedSegmentedResponses::ContinueReassembly(
             "Rejecting segment (sequence=%u) with data_attributes inconsistent with the first segment - "
             "discarding reassembly",
             static_cast<unsigned>(sequenceNumber));
-        Erase(it);
+        responses_.erase(it);
         return kInconsistentAttributes;
     }
     if (maxSegments_ >= 2 && response.GetSegmentsJoined() >= maxSegments_) {
@@ -130,11 +130,11 @@ std::uint32_t BACnetStackReceivedSegmentedResponses::ContinueReassembly(
             "Segment (sequence=%u) would exceed Max_Segments_Accepted=[%u] - aborting the reassembly with "
             "BUFFER_OVERFLOW",
             static_cast<unsigned>(sequenceNumber), maxSegments_);
-        Erase(it);
+        responses_.erase(it);
         return kOverflow;
     }
     if (!response.AppendSegmentBytes(segment)) {
-        Erase(it);
+        responses_.erase(it);
         return kOverflow;
     }
     response.Timer().Start(now, segmentTimeout_, callbacks);
@@ -142,7 +142,7 @@ std::uint32_t BACnetStackReceivedSegmentedResponses::ContinueReassembly(
     outcome.sequenceNumber = sequenceNumber;
     if (!segment.IsMoreFollows()) {
         Finish(response, outcome);
-        Erase(it);
+        responses_.erase(it);
         return kComplete;
     }
     if (sequenceNumber != static_cast<std::uint8_t>(response.GetInitialSequenceNumber() + window)) {
@@ -157,25 +157,13 @@ void BACnetStackReceivedSegmentedResponses::Finish(ReceivedSegmentedResponseValu
     outcome.octets.AdoptAndPrepend(nullptr, 0, response.GetOctets());
 }
 
-bool BACnetStackReceivedSegmentedResponses::IsReassembling(std::uint8_t invokeId,
-                                                           const BACnetStackNetworkKey& peer) const {
-    return responses_.contains(SentConfirmedRequestKey(invokeId, peer));
-}
-
 bool BACnetStackReceivedSegmentedResponses::RemoveResponse(std::uint8_t invokeId, const BACnetStackNetworkKey& peer) {
     const auto found = responses_.find(SentConfirmedRequestKey(invokeId, peer));
     if (found == responses_.end()) {
         return false;
     }
-    Erase(found);
+    responses_.erase(found);
     return true;
-}
-
-void BACnetStackReceivedSegmentedResponses::Erase(Map::iterator it) {
-    if (cursor_ == it) {
-        ++cursor_;
-    }
-    responses_.erase(it);
 }
 
 bool BACnetStackReceivedSegmentedResponses::Loop(const BACnetStackCallbackTable* callbacks) {
@@ -189,22 +177,13 @@ bool BACnetStackReceivedSegmentedResponses::Loop(const BACnetStackCallbackTable*
         }
         return false;
     }
-    if (cursor_ == responses_.end()) {
-        cursor_ = responses_.begin();
-    }
-    if (callbacks->CallbackGetSystemTime == nullptr) {
+    if (!BACnetStackClock::HasMonotonicTime(callbacks)) {
         return false;
     }
-    const std::uint64_t now = callbacks->CallbackGetSystemTime();
-    while (cursor_ != responses_.end()) {
-        const auto it = cursor_;
-        if (it->second == nullptr || it->second->Timer().Expired(now, callbacks)) {
-            Erase(it);
-            return true;
-        }
-        ++cursor_;
-    }
-    return false;
+    const std::uint64_t now = BACnetStackClock::MonotonicSeconds(callbacks);
+    return std::erase_if(responses_, [&](const auto& entry) {
+               return entry.second == nullptr || entry.second->Timer().Expired(now, callbacks);
+           }) != 0;
 }
 
 }  // namespace ZyrBACnetStack

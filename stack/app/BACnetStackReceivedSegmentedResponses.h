@@ -84,13 +84,12 @@ public:
                                          const BACnetComplexACKPDU* segment, std::uint64_t now,
                                          const BACnetStackCallbackTable* callbacks, Outcome& outcome,
                                          std::span<const BACnetSCHeaderOption> dataAttributes = {});
-    bool IsReassembling(std::uint8_t invokeId, const BACnetStackNetworkKey& peer) const;
     // Frees the reassembly; false when there is none.
     bool RemoveResponse(std::uint8_t invokeId, const BACnetStackNetworkKey& peer);
     std::size_t GetResponseCount() const { return responses_.size(); }
 
-    // Drops at most one reassembly whose segment timer ran out, silently;
-    // true when it did.
+    // Drops every reassembly whose segment timer ran out, silently; true
+    // when it dropped any.
     bool Loop(const BACnetStackCallbackTable* callbacks);
 
 private:
@@ -104,10 +103,8 @@ private:
                                      std::span<const BACnetSCHeaderOption> dataAttributes);
     // The answer of a reassembly whose last segment was joined.
     static void Finish(ReceivedSegmentedResponseValue& response, Outcome& outcome);
-    void Erase(Map::iterator it);
 
     Map responses_;
-    Map::iterator cursor_ = responses_.end();
     // Bit 0: the missing callback table has been reported.
     std::uint8_t flags_ = 0;
     std::uint32_t segmentTimeout_ = kDefaultSegmentTimeout;

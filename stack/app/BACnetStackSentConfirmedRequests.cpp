@@ -4,6 +4,7 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/network/BACnetPacket.h"
+#include "stack/network/BACnetStackClock.h"
 
 #include <algorithm>
 #include <array>
@@ -323,8 +324,8 @@ bool BACnetStackSentConfirmedRequests::Loop(const BACnetStackCallbackTable* call
     const char* missing = callbacks == nullptr ? "Callback interface does not exist"
                           : callbacks->CallbackSendMessageForPort == nullptr
                               ? "CallbackSendMessageForPort does not exist"
-                          : callbacks->CallbackGetSystemTime == nullptr ? "CallbackGetSystemTime does not exist"
-                                                                        : nullptr;
+                          : !BACnetStackClock::HasMonotonicTime(callbacks) ? "CallbackGetSystemTime does not exist"
+                                                                           : nullptr;
     if (missing != nullptr) {
         if (!requests_.empty() && (flags_ & kMissingCallbackReported) == 0) {
             BACNET_LOG_ERROR("%s", missing);
@@ -332,7 +333,7 @@ bool BACnetStackSentConfirmedRequests::Loop(const BACnetStackCallbackTable* call
         }
         return false;
     }
-    const std::uint64_t now = callbacks->CallbackGetSystemTime();
+    const std::uint64_t now = BACnetStackClock::MonotonicSeconds(callbacks);
     SweepRests(now);
     if (requests_.empty() || !AnyTimerDue(now, callbacks)) {
         return false;

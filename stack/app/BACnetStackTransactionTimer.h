@@ -7,8 +7,8 @@ namespace ZyrBACnetStack {
 struct BACnetStackCallbackTable;
 
 // A timer of the client's transactions on the host's clocks: a deadline in
-// whole seconds of CallbackGetSystemTime and, when the host has
-// CallbackGetSystemTimeMilliseconds, one on that finer clock, which then
+// whole seconds of the monotonic clock (BACnetStackClock) and, when the host
+// has CallbackGetSystemTimeMilliseconds, one on that finer clock, which then
 // decides.
 class BACnetStackTransactionTimer {
 public:

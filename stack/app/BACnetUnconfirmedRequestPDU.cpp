@@ -4,6 +4,7 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableElementList.h"
 #include "stack/encoding/RenderableValue.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/network/BACnetNetworkDevice.h"
 #include "stack/parameters/BACnetUnconfirmedServiceRequest.h"
@@ -81,7 +82,8 @@ std::uint16_t BACnetUnconfirmedRequestPDU::DecodeHeaderAndServiceChoice(const st
         return 0;
     }
     if (buffer[1] >= kServiceChoiceLimit) {
-        BACNET_LOG_ERROR("Invalid unconfirmed service choice=[%u]", static_cast<unsigned>(buffer[1]));
+        BACNET_LOG_ERROR("Invalid unconfirmed service choice=[%s]",
+                         BACnetLogName::UnconfirmedService(buffer[1]).Text());
         return 0;
     }
     serviceChoice_ = buffer[1];
@@ -106,7 +108,7 @@ std::uint16_t BACnetUnconfirmedRequestPDU::DecodeUsingSupportedServices(
     if (std::none_of(devices.begin(), devices.end(), [choice](const BACnetNetworkDevice* device) {
             return device != nullptr && device->IsUnconfirmedServiceSupported(choice);
         })) {
-        BACNET_LOG_ERROR("Services is not supported service=[%u]", static_cast<unsigned>(choice));
+        BACNET_LOG_ERROR("Services is not supported service=[%s]", BACnetLogName::UnconfirmedService(choice).Text());
         return 0;
     }
     return DecodeServiceRequest(buffer, length, errorContainer, BACNET_LOG_SITE);

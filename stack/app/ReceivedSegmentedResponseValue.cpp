@@ -2,6 +2,7 @@
 
 #include "stack/app/BACnetComplexACKPDU.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/parameters/BACnetConfirmedServiceACK.h"
 
 #include <memory>
@@ -39,8 +40,8 @@ BACnetConfirmedServiceACK* ReceivedSegmentedResponseValue::DecodeServiceAck() co
     std::unique_ptr<BACnetConfirmedServiceACK> ack(
         BACnetConfirmedServiceACK::BACnetConfirmedServiceACKFactory(serviceChoice_));
     if (ack == nullptr) {
-        BACNET_LOG_ERROR("No service ack for the reassembled answer's service choice=[%u]",
-                         static_cast<unsigned>(serviceChoice_));
+        BACNET_LOG_ERROR("No service ack for the reassembled answer's service choice=[%s]",
+                         BACnetLogName::ConfirmedService(serviceChoice_).Text());
         return nullptr;
     }
     BACnetStackErrorContainer error;

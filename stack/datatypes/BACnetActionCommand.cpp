@@ -7,6 +7,7 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableValue.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
 
 namespace ZyrBACnetStack {
@@ -50,8 +51,8 @@ std::uint16_t BACnetActionCommand::Decode(const std::uint8_t* buffer, std::uint1
         return 0;
     }
     if (HasDeviceIdentifier() && deviceIdentifier_.GetObjectType() != BACnetObjectType::kDevice) {
-        BACNET_LOG_ERROR("device-identifier objectType=[%u] is not Device",
-                         static_cast<unsigned>(deviceIdentifier_.GetObjectType()));
+        BACNET_LOG_ERROR("device-identifier objectType=[%s] is not Device",
+                         BACnetLogName::ObjectType(deviceIdentifier_.GetObjectType()).Text());
         decoder.Errors()->SetReject(BACnetRejectReasonCode::kOther);
         return 0;
     }

@@ -7,6 +7,7 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableValue.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
 
 #include <new>
@@ -43,8 +44,8 @@ std::uint16_t BACnetAddressBinding::Decode(const std::uint8_t* buffer, std::uint
         return 0;
     }
     if (deviceIdentifier_.GetObjectType() != BACnetObjectType::kDevice) {
-        BACNET_LOG_ERROR_AT(decoder.Site(), "deviceIdentifier objectType=[%u] is not Device",
-                            static_cast<unsigned>(deviceIdentifier_.GetObjectType()));
+        BACNET_LOG_ERROR_AT(decoder.Site(), "deviceIdentifier objectType=[%s] is not Device",
+                            BACnetLogName::ObjectType(deviceIdentifier_.GetObjectType()).Text());
         decoder.Errors()->SetReject(BACnetRejectReasonCode::kOther);
         return 0;
     }

@@ -7,6 +7,7 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableValue.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
 
 #include <new>
@@ -53,8 +54,8 @@ std::uint16_t BACnetDeviceObjectPropertyValue::Decode(const std::uint8_t* buffer
         return 0;
     }
     if (deviceIdentifier_.GetObjectType() != BACnetObjectType::kDevice) {
-        BACNET_LOG_ERROR_AT(decoder.Site(), "device-identifier must be object type=device, got=[%u]",
-                            static_cast<unsigned>(deviceIdentifier_.GetObjectType()));
+        BACNET_LOG_ERROR_AT(decoder.Site(), "device-identifier must be object type=device, got=[%s]",
+                            BACnetLogName::ObjectType(deviceIdentifier_.GetObjectType()).Text());
         decoder.Errors()->SetReject(BACnetRejectReasonCode::kInvalidTag);
         return 0;
     }

@@ -7,6 +7,7 @@
 #include "stack/encoding/BACnetTag.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableValue.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
 
 #include <memory>
@@ -71,8 +72,8 @@ bool BACnetSpecialEvent::SetCalendarEntry(const BACnetCalendarEntry& entry) {
 
 bool BACnetSpecialEvent::SetCalendarReference(std::uint16_t objectType, std::uint32_t instance) {
     if (objectType != BACnetObjectType::kCalendar) {
-        BACNET_LOG_ERROR("BACnetSpecialEvent::SetCalendarReference - objectType=[%u] is not Calendar",
-                         static_cast<unsigned>(objectType));
+        BACNET_LOG_ERROR("BACnetSpecialEvent::SetCalendarReference - objectType=[%s] is not Calendar",
+                         BACnetLogName::ObjectType(objectType).Text());
         return false;
     }
     if (!SetObjectIdentifierMember(calendarReference_, objectType, instance, kCalendarReference)) {
@@ -124,8 +125,8 @@ std::uint16_t BACnetSpecialEvent::Decode(const std::uint8_t* buffer, std::uint16
             return 0;
         }
         if (calendarReference_.GetObjectType() != BACnetObjectType::kCalendar) {
-            BACNET_LOG_ERROR("calendar-reference objectType=[%u] is not Calendar",
-                             static_cast<unsigned>(calendarReference_.GetObjectType()));
+            BACNET_LOG_ERROR("calendar-reference objectType=[%s] is not Calendar",
+                             BACnetLogName::ObjectType(calendarReference_.GetObjectType()).Text());
             decoder.Errors()->SetReject(BACnetRejectReasonCode::kParameterOutOfRange);
             return 0;
         }

@@ -12,10 +12,12 @@
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetDeviceEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/network/BACnetStackClock.h"
 #include "stack/network/BACnetStackNetworkPortBase.h"
 
 #include <algorithm>
@@ -309,9 +311,8 @@ void BACnetDBDevice::RestartFailureTimerOnConfigurationFileAccess(std::uint32_t 
                                                                   std::initializer_list<std::uint8_t> activeStates) {
     const bool active =
         std::find(activeStates.begin(), activeStates.end(), backupAndRestoreState_) != activeStates.end();
-    if (active && callbacks != nullptr && callbacks->CallbackGetSystemTime != nullptr &&
-        IsConfigurationFile(objectIdentifier)) {
-        backupAndRestoreTimerExpiry_ = callbacks->CallbackGetSystemTime() + backupFailureTimeout_;
+    if (active && BACnetStackClock::HasMonotonicTime(callbacks) && IsConfigurationFile(objectIdentifier)) {
+        backupAndRestoreTimerExpiry_ = BACnetStackClock::MonotonicSeconds(callbacks) + backupFailureTimeout_;
     }
 }
 
@@ -335,7 +336,7 @@ const BACnetStackObjectSetting* BACnetDBDevice::FindObjectTypeSetting(std::uint1
 const BACnetStackObjectSetting* BACnetDBDevice::GetObjectTypeSetting(std::uint16_t objectType) const {
     const BACnetStackObjectSetting* setting = FindObjectTypeSetting(objectType);
     if (setting == nullptr) {
-        BACNET_LOG_ERROR("settings for object type=[%u] does not exist", static_cast<unsigned>(objectType));
+        BACNET_LOG_ERROR("settings for object type=[%s] does not exist", BACnetLogName::ObjectType(objectType).Text());
     }
     return setting;
 }
@@ -486,10 +487,10 @@ bool BACnetDBDevice::SetPropertyFlag(std::uint32_t objectIdentifier, std::uint32
     if (!IsPropertyEnabled(objectIdentifier, propertyIdentifier)) {
         BACNET_LOG_ERROR_AT(
             site,
-            "property=[%u] on objectType=[%u] objectInstance=[%u] must be enabled before it can be made "
+            "property=[%s] on objectType=[%s] objectInstance=[%u] must be enabled before it can be made "
             "%s - call SetPropertyEnabled (or SetPropertyByObjectTypeEnabled) first",
-            propertyIdentifier, static_cast<unsigned>(objectType), InstanceOf(objectIdentifier),
-            flag == BACnetDBObject::Flag::kWritable ? "writable" : "subscribable");
+            BACnetLogName::Property(propertyIdentifier).Text(), BACnetLogName::ObjectType(objectType).Text(),
+            InstanceOf(objectIdentifier), flag == BACnetDBObject::Flag::kWritable ? "writable" : "subscribable");
         return false;
     }
     if (BACnetDBObject* objectSetting = FindObjectSetting(objectIdentifier); objectSetting != nullptr) {
@@ -522,9 +523,10 @@ bool BACnetDBDevice::SetPropertyByObjectTypeWritable(std::uint16_t objectType, s
         BACnetDBPropertyProfile profile;
         if (!BACnetDBPropertyProfile::GetPropertyProfile(objectType, propertyIdentifier, profile) ||
             !profile.IsRequired()) {
-            BACNET_LOG_ERROR("property=[%u] on objectType=[%u] must be enabled (SetPropertyByObjectTypeEnabled) "
-                             "before it can be made writable at the objectType scope",
-                             propertyIdentifier, static_cast<unsigned>(objectType));
+            BACNET_LOG_ERROR(
+                "property=[%s] on objectType=[%s] must be enabled (SetPropertyByObjectTypeEnabled) "
+                "before it can be made writable at the objectType scope",
+                BACnetLogName::Property(propertyIdentifier).Text(), BACnetLogName::ObjectType(objectType).Text());
             return false;
         }
         // A required property has a profile, so enabling it succeeds.
@@ -727,7 +729,7 @@ bool BACnetDBDevice::IsServiceEnabled(std::uint32_t service) const {
 bool BACnetDBDevice::IsConfirmedServiceSupported(std::uint32_t serviceChoice) const {
     const std::uint8_t bit = ServiceBit(kConfirmedServiceBits, serviceChoice);
     if (bit == kNoBit) {
-        BACNET_LOG_ERROR("unknown confirmed service = [%u]", serviceChoice);
+        BACNET_LOG_ERROR("unknown confirmed service = [%s]", BACnetLogName::ConfirmedService(serviceChoice).Text());
         return false;
     }
     return servicesSupported_.test(bit);
@@ -736,7 +738,7 @@ bool BACnetDBDevice::IsConfirmedServiceSupported(std::uint32_t serviceChoice) co
 bool BACnetDBDevice::IsUnconfirmedServiceSupported(std::uint32_t serviceChoice) const {
     const std::uint8_t bit = ServiceBit(kUnconfirmedServiceBits, serviceChoice);
     if (bit == kNoBit) {
-        BACNET_LOG_ERROR("unknown unconfirmed service =[%u]", serviceChoice);
+        BACNET_LOG_ERROR("unknown unconfirmed service =[%s]", BACnetLogName::UnconfirmedService(serviceChoice).Text());
         return false;
     }
     return servicesSupported_.test(bit);

@@ -4,7 +4,7 @@
 #include "stack/db/BACnetChangedLog.h"
 #include "stack/db/BACnetDBObject.h"
 #include "stack/db/BACnetDBObjectList.h"
-#include "stack/db/BACnetStackActiveCOVMultipleSubcriptions.h"
+#include "stack/db/BACnetStackActiveCOVMultipleSubscriptions.h"
 #include "stack/db/BACnetStackActiveCOVSubscriptions.h"
 #include "stack/db/BACnetStackDeviceOptions.h"
 #include "stack/db/BACnetStackObjectSettings.h"
@@ -791,7 +791,7 @@ public:
         BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value,
         BACnetStackActiveCOVSubscriptions::ListForm form = BACnetStackActiveCOVSubscriptions::ListForm::kEncoded);
     // The SubscribeCOVPropertyMultiple subscriptions of the device.
-    BACnetStackActiveCOVMultipleSubcriptions& GetActiveCOVMultipleSubscriptions() {
+    BACnetStackActiveCOVMultipleSubscriptions& GetActiveCOVMultipleSubscriptions() {
         return activeCovMultipleSubscriptions_;
     }
     std::uint8_t GetSegmentationSupported() const override { return segmentation_.segmentationSupported; }
@@ -911,7 +911,8 @@ public:
     // (seconds): the time since the last pass (from the host's millisecond
     // clock when it has one; 0 on the first pass and when a clock went
     // back), the states of the types with time-driven behaviour, then the
-    // end of a backup or restore that outlived its failure timer. The logs
+    // end of a backup or restore that outlived its failure timer (measured
+    // on the millisecond clock when the host has one). The logs
     // whose record count changed are appended to `changedLogs` when given.
     void Loop(std::uint64_t currentTime, BACnetStackCallbackTable* callbacks,
               std::vector<BACnetChangedLog>* changedLogs, BACnetDataLinkLayer* dataLinkLayer);
@@ -1328,7 +1329,8 @@ private:
                            BACnetLogSite site, const char* storage, bool checkReferencePort);
     // What one pass of the loop hands its steps.
     struct LoopPass {
-        std::uint64_t currentTime;
+        std::uint64_t currentTime;    // system time, seconds
+        std::uint64_t monotonicTime;  // seconds of the clock durations are measured on
         std::uint64_t elapsedMilliseconds;
         BACnetStackCallbackTable* callbacks;
         std::vector<BACnetChangedLog>* changedLogs;
@@ -1389,9 +1391,9 @@ private:
     // The forwarders of the device that was `oldInstance` belong to
     // `newInstance`.
     void MoveNotificationForwarders(std::uint32_t oldInstance, std::uint32_t newInstance);
-    // A backup or restore whose failure timer lies before `currentTime`:
+    // A backup or restore whose failure timer lies before `monotonicTime`:
     // completed (a restore as aborted) through the host, back to idle.
-    void EndStalledBackupOrRestore(std::uint64_t currentTime, BACnetStackCallbackTable* callbacks);
+    void EndStalledBackupOrRestore(std::uint64_t monotonicTime, BACnetStackCallbackTable* callbacks);
     // A Network Port with a pending network number, as the activation
     // collects it, and how far the activation got with it.
     struct PendingNetworkNumber {
@@ -1485,7 +1487,7 @@ private:
     std::uint8_t systemStatus_ = BACnetDeviceStatus::kOperational;
     std::uint32_t maxSubscriptionLifetime_ = kDefaultMaxSubscriptionLifetime;
     BACnetStackActiveCOVSubscriptions activeCovSubscriptions_;
-    BACnetStackActiveCOVMultipleSubcriptions activeCovMultipleSubscriptions_;
+    BACnetStackActiveCOVMultipleSubscriptions activeCovMultipleSubscriptions_;
     std::uint8_t dccFlags_ = 0;
     std::uint64_t dccEndTime_ = 0;
     std::uint8_t backupAndRestoreState_ = BACnetBackupState::kIdle;

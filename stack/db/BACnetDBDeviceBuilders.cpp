@@ -23,6 +23,7 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
@@ -171,8 +172,9 @@ bool BACnetDBDevice::BuildPropertyList(std::uint32_t objectIdentifier, bool useA
     }
     std::set<std::uint32_t> properties;
     if (!GetPropertyList(objectIdentifier, properties)) {
-        BACNET_LOG_ERROR("failed to get the property list for objectType=[%u], objectInstance=[%u]",
-                         unsigned{ObjectTypeOf(objectIdentifier)}, InstanceOf(objectIdentifier));
+        BACNET_LOG_ERROR("failed to get the property list for objectType=[%s], objectInstance=[%u]",
+                         BACnetLogName::ObjectType(ObjectTypeOf(objectIdentifier)).Text(),
+                         InstanceOf(objectIdentifier));
         errorContainer->SetAbort(BACnetAbortReasonCode::kOther);
         return false;
     }
@@ -387,8 +389,8 @@ bool BACnetDBDevice::BuildLiftOrEscalatorEnergyMeter(std::uint32_t objectIdentif
                                                                   false, 0, callbacks, &meterError, value, nullptr)) {
                 return true;
             }
-            BACNET_LOG_ERROR("the energy meter objectType=[%u], objectInstance=[%u] has no value to read",
-                             unsigned{meter.GetObjectType()}, meter.GetObjectInstance());
+            BACNET_LOG_ERROR("the energy meter objectType=[%s], objectInstance=[%u] has no value to read",
+                             BACnetLogName::ObjectType(meter.GetObjectType()).Text(), meter.GetObjectInstance());
             errorContainer->SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kValueNotInitialized);
             return false;
         }

@@ -6,6 +6,7 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
+#include "stack/network/BACnetStackClock.h"
 
 #include <memory>
 #include <new>
@@ -21,12 +22,12 @@ bool BACnetDBDevice::BuildActiveCovSubscriptions(BACnetStackCallbackTable* callb
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
         return false;
     }
-    if (callbacks->CallbackGetSystemTime == nullptr) {
+    if (!BACnetStackClock::HasMonotonicTime(callbacks)) {
         BACNET_LOG_ERROR("GetSystemTime callback does not exist");
         RecordAbort(errorContainer, BACnetAbortReasonCode::kOther);
         return false;
     }
-    const std::uint64_t now = callbacks->CallbackGetSystemTime();
+    const std::uint64_t now = BACnetStackClock::MonotonicSeconds(callbacks);
     const BACnetStackActiveCOVSubscriptions::PropertyReader reader =
         [this, callbacks](std::uint16_t objectType, std::uint32_t instance,
                           std::uint32_t propertyIdentifier) -> std::unique_ptr<BACnetAbstractSyntaxType> {

@@ -17,6 +17,7 @@
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/network/BACnetStackNetworkPortBase.h"
 
@@ -132,7 +133,8 @@ bool BACnetDBDevice::UpdateObjectIdentifier(std::uint32_t oldObjectIdentifier, s
         }
         // A Device object the device lists, of another device, stays.
         if (ObjectExists(newObjectIdentifier)) {
-            BACNET_LOG_ERROR("Object with type=[%u] and instance=[%u] already exists", unsigned{newType}, newInstance);
+            BACNET_LOG_ERROR("Object with type=[%s] and instance=[%u] already exists",
+                             BACnetLogName::ObjectType(newType).Text(), newInstance);
             return false;
         }
         const std::uint32_t oldInstance = deviceInstance_;
@@ -149,13 +151,15 @@ bool BACnetDBDevice::UpdateObjectIdentifier(std::uint32_t oldObjectIdentifier, s
         return false;
     }
     if (ObjectExists(newObjectIdentifier)) {
-        BACNET_LOG_ERROR("Object with type=[%u] and instance=[%u] already exists", unsigned{newType}, newInstance);
+        BACNET_LOG_ERROR("Object with type=[%s] and instance=[%u] already exists",
+                         BACnetLogName::ObjectType(newType).Text(), newInstance);
         return false;
     }
     if (!BACnetDBBusinessLogic::Get().IsObjectTypeCompiled(newType)) {
-        BACNET_LOG_ERROR("Object type=[%u] has not been compiled, recompile the Zyr BACnet Stack with the "
-                         "appropriate flags",
-                         unsigned{newType});
+        BACNET_LOG_ERROR(
+            "Object type=[%s] has not been compiled, recompile the Zyr BACnet Stack with the "
+            "appropriate flags",
+            BACnetLogName::ObjectType(newType).Text());
         return false;
     }
     if (newType != oldType) {
@@ -186,10 +190,13 @@ bool BACnetDBDevice::WriteValueToPropertyReferences(const std::vector<PropertyRe
                                                       reference.propertyIdentifier, reference.useArrayIndex,
                                                       reference.arrayIndex, priority, &written, callbacks, &error,
                                                       false, nullptr, nullptr)) {
-            BACNET_LOG_ERROR("objectType=[%u] objectInstance=[%u] propertyIdentifier=[%u] was not written, "
-                             "errorClass=[%u] errorCode=[%u]",
-                             unsigned{reference.objectType}, reference.objectInstance, reference.propertyIdentifier,
-                             unsigned{error.GetErrorClass()}, unsigned{error.GetCode()});
+            BACNET_LOG_ERROR(
+                "objectType=[%s] objectInstance=[%u] propertyIdentifier=[%s] was not written, "
+                "errorClass=[%s] errorCode=[%s]",
+                BACnetLogName::ObjectType(reference.objectType).Text(), reference.objectInstance,
+                BACnetLogName::Property(reference.propertyIdentifier).Text(),
+                BACnetLogName::ErrorClass(error.GetErrorClass()).Text(),
+                BACnetLogName::ErrorCode(error.GetCode()).Text());
             allWritten = false;
         }
     }
@@ -200,9 +207,10 @@ bool BACnetDBDevice::WriteValueToRemoteReference(const PropertyReference& refere
                                                  std::uint8_t priority) {
     if (stackInterface_ == nullptr) {
         BACNET_LOG_ERROR_IN("WriteValueToPropertyReferences",
-                            "deviceInstance=[%u] objectType=[%u] objectInstance=[%u] is on another device, which "
+                            "deviceInstance=[%u] objectType=[%s] objectInstance=[%u] is on another device, which "
                             "this device does not write to - skipped",
-                            reference.deviceInstance, unsigned{reference.objectType}, reference.objectInstance);
+                            reference.deviceInstance, BACnetLogName::ObjectType(reference.objectType).Text(),
+                            reference.objectInstance);
         return false;
     }
     const std::optional<double> number = NumberOf(value);
@@ -210,9 +218,9 @@ bool BACnetDBDevice::WriteValueToRemoteReference(const PropertyReference& refere
         BACNET_LOG_ERROR_IN("WriteValueToPropertyReferences",
                             "BACnetDBDevice::WriteValueToPropertyReferences - datatype=[%u] cannot be marshalled to "
                             "an external/remote target (numeric-only bridge); target deviceInstance=[%u] "
-                            "objectType=[%u] objectInstance=[%u] skipped",
-                            unsigned{value->GetDatatype()}, reference.deviceInstance, unsigned{reference.objectType},
-                            reference.objectInstance);
+                            "objectType=[%s] objectInstance=[%u] skipped",
+                            unsigned{value->GetDatatype()}, reference.deviceInstance,
+                            BACnetLogName::ObjectType(reference.objectType).Text(), reference.objectInstance);
         return false;
     }
     const std::uint32_t objectIdentifier = (std::uint32_t{reference.objectType} << 22) | reference.objectInstance;
@@ -234,7 +242,8 @@ bool BACnetDBDevice::SetStoredDBValue(std::uint32_t objectIdentifier, std::uint3
         return false;
     }
     if (storedValues_.GetValue(objectType, instance, propertyIdentifier) == nullptr) {
-        BACNET_LOG_ERROR("Object does not have a value for property=[%u] in the stack memory", propertyIdentifier);
+        BACNET_LOG_ERROR("Object does not have a value for property=[%s] in the stack memory",
+                         BACnetLogName::Property(propertyIdentifier).Text());
         return false;
     }
     return KeepStoredValue(objectIdentifier, propertyIdentifier, value);

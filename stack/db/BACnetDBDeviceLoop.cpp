@@ -61,16 +61,20 @@ void BACnetDBDevice::Loop(std::uint64_t currentTime, BACnetStackCallbackTable* c
     if (!firstPass && ClockJumped(previousTime, currentTime, elapsed)) {
         SetEveryObjectStateDue();
     }
-    const LoopPass pass{currentTime, elapsed, callbacks, changedLogs, dataLinkLayer};
+    // Durations are measured on the millisecond clock, read above, or else
+    // on the system time.
+    const std::uint64_t monotonicTime =
+        milliseconds != nullptr ? lastLoopMilliseconds_ / kMillisecondsPerSecond : currentTime;
+    const LoopPass pass{currentTime, monotonicTime, elapsed, callbacks, changedLogs, dataLinkLayer};
     if (firstPass || currentTime != previousTime) {
         BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::ReplanOnLocalClockMove, this, pass);
     }
     StepDueObjectStates(pass);
-    EndStalledBackupOrRestore(currentTime, callbacks);
+    EndStalledBackupOrRestore(monotonicTime, callbacks);
 }
 
-void BACnetDBDevice::EndStalledBackupOrRestore(std::uint64_t currentTime, BACnetStackCallbackTable* callbacks) {
-    if (backupAndRestoreTimerExpiry_ == 0 || currentTime <= backupAndRestoreTimerExpiry_) {
+void BACnetDBDevice::EndStalledBackupOrRestore(std::uint64_t monotonicTime, BACnetStackCallbackTable* callbacks) {
+    if (backupAndRestoreTimerExpiry_ == 0 || monotonicTime <= backupAndRestoreTimerExpiry_) {
         return;
     }
     if (backupAndRestoreState_ == BACnetBackupState::kPerformingABackup && callbacks != nullptr &&

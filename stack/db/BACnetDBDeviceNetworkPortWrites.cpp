@@ -18,6 +18,7 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
@@ -328,8 +329,8 @@ bool BACnetDBDevice::HostTakesWrite(const PortWrite& write) const {
     if (callback == nullptr || callback(deviceInstance_, write.instance, write.property, &errorCode)) {
         return true;
     }
-    BACNET_LOG_ERROR_IN("SetNetworkPortProperty", "the host refused property %u of networkPort %u: [%u]",
-                        write.property, write.instance, errorCode);
+    BACNET_LOG_ERROR_IN("SetNetworkPortProperty", "the host refused property %s of networkPort %u: [%u]",
+                        BACnetLogName::Property(write.property).Text(), write.instance, errorCode);
     SetNetworkPortPropertyError(write.error, errorCode);
     return false;
 }

@@ -31,6 +31,7 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/network/BACnetStackClock.h"
 #include "stack/network/BACnetStackNetworkPortBase.h"
 
 #include <array>
@@ -343,9 +344,7 @@ std::optional<bool> BACnetDBDevice::GetDeviceObjectValue(std::uint32_t propertyI
             return BuildDeviceAddressBinding(errorContainer, value);
         case Property::kActiveCovMultipleSubscriptions:
             return activeCovMultipleSubscriptions_.BuildActiveCOVMultipleSubscriptionsProperty(
-                callbacks != nullptr && callbacks->CallbackGetSystemTime != nullptr ? callbacks->CallbackGetSystemTime()
-                                                                                    : 0,
-                value);
+                BACnetStackClock::MonotonicSeconds(callbacks), value);
         case Property::kObjectList: return BuildObjectList(useArrayIndex, arrayIndex, errorContainer, value);
         case Property::kSegmentationSupported: return enumeratedValue(segmentation_.segmentationSupported);
         case Property::kSystemStatus: return enumeratedValue(systemStatus_);

@@ -14,6 +14,7 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 
@@ -191,8 +192,8 @@ bool BACnetDBDevice::SetObjectIdentifierValue(std::uint32_t objectIdentifier, st
         return RecordPropertyError(errorContainer, BACnetErrorCode::kDuplicateObjectId);
     }
     if (ObjectExists(newObjectIdentifier)) {
-        BACNET_LOG_ERROR_IN("SetGeneratedPropertyValue", "Object of type=[%u] and instance=[%u] already exists",
-                            unsigned{newType}, newInstance);
+        BACNET_LOG_ERROR_IN("SetGeneratedPropertyValue", "Object of type=[%s] and instance=[%u] already exists",
+                            BACnetLogName::ObjectType(newType).Text(), newInstance);
         return RecordPropertyError(errorContainer, BACnetErrorCode::kDuplicateObjectId);
     }
     const bool changed = renamesDevice ? stackInterface_->UpdateDeviceInstance(oldInstance, newInstance)

@@ -1,5 +1,7 @@
 #include "stack/db/BACnetDBObject.h"
 
+#include "stack/enums/BACnetLogName.h"
+
 namespace ZyrBACnetStack {
 
 bool BACnetDBObject::GetPropertyProfile(std::uint16_t objectType, std::uint32_t propertyIdentifier,
@@ -42,7 +44,8 @@ bool BACnetDBObject::SetPropertyEnabled(std::uint16_t objectType, std::uint32_t 
 BACnetDBPropertyProfile* BACnetDBObject::EnabledRecord(std::uint16_t objectType, std::uint32_t propertyIdentifier,
                                                        const BACnetDBPropertyProfile* profile, BACnetLogSite site) {
     if (!IsPropertyEnabled(propertyIdentifier) && !SetPropertyEnabled(objectType, propertyIdentifier, true, profile)) {
-        BACNET_LOG_ERROR_AT(site, "Failed to enable the property=[%u]", propertyIdentifier);
+        BACNET_LOG_ERROR_AT(site, "Failed to enable the property=[%s]",
+                            BACnetLogName::Property(propertyIdentifier).Text());
         return nullptr;
     }
     return FindRecord(propertyIdentifier);

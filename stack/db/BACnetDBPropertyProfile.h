@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stack/datatypes/BACnetPropertyProfileTable.h"
 #include "stack/encoding/DebugMessage.h"
 
 #include <cstddef>
@@ -14,23 +15,14 @@ namespace ZyrBACnetStack {
 // list). A plain value; a cleared record has every flag false and datatype 0.
 //
 // The class also answers the built-in profiles of the standard object types
-// (BACnetDBPropertyProfile.def): GetPropertyProfile and
-// GetListOfRequiredProperties. They are constant data, indexed when the
-// program is compiled; a lookup allocates nothing and keeps no state.
+// (BACnetPropertyProfileTable): GetPropertyProfile and
+// GetListOfRequiredProperties.
 class BACnetDBPropertyProfile {
     BACNET_LOG_CLASS(BACnetDBPropertyProfile)
 public:
     // One row of a profile table put in place of the built-in profiles
     // (UseProfileTable).
-    struct Entry {
-        std::uint16_t objectType;
-        std::uint32_t propertyIdentifier;
-        bool required;
-        bool writable;
-        std::uint8_t datatype;
-        bool array;
-        bool list;
-    };
+    using Entry = BACnetPropertyProfileTable::Entry;
 
     BACnetDBPropertyProfile() = default;
     BACnetDBPropertyProfile(bool required, bool writable, std::uint8_t datatype, bool array, bool list,
@@ -58,7 +50,8 @@ public:
     // cleared, when there is none: for an object type without profiles
     // (proprietary ones included) and a property the type's profiles do not
     // name. Found by a hash index, not by scanning. The same profiles answer
-    // the value classes (BACnetPropertyProfileRegistry).
+    // the value classes (BACnetPropertyProfileRegistry, once the value
+    // library's classes are registered).
     static bool GetPropertyProfile(std::uint16_t objectType, std::uint32_t propertyIdentifier,
                                    BACnetDBPropertyProfile& profile);
 

@@ -6,6 +6,7 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
+#include "stack/network/BACnetStackClock.h"
 #include "stack/network/BACnetStackNetworkKey.h"
 
 #include <new>
@@ -234,8 +235,8 @@ bool BACnetDatabase::MatchAnswerToSentConfirmedRequest(std::uint8_t invokeId, co
     if (RemoveSentConfirmedRequest(invokeId, peer)) {
         return true;
     }
-    if (sentConfirmedRequests_ != nullptr && callbacks != nullptr && callbacks->CallbackGetSystemTime != nullptr) {
-        sentConfirmedRequests_->NoteUnmatchedAnswer(invokeId, peer, callbacks->CallbackGetSystemTime());
+    if (sentConfirmedRequests_ != nullptr && BACnetStackClock::HasMonotonicTime(callbacks)) {
+        sentConfirmedRequests_->NoteUnmatchedAnswer(invokeId, peer, BACnetStackClock::MonotonicSeconds(callbacks));
     }
     return false;
 }

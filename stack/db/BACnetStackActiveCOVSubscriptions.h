@@ -127,7 +127,8 @@ public:
     // Removes subscriptions whose lifetime ended before `now`, and empty
     // buckets. Costs one look at the earliest expiry when none has ended.
     void Loop(std::uint64_t now);
-    // Moves every lifetime by a clock change.
+    // Moves every lifetime by a change of the clock it is measured on (the
+    // system time of a host without a monotonic clock).
     void HandleSystemTimeChange(std::int32_t delta);
     // Deletes every subscription; the cap goes back to 0.
     void RemoveAll();

@@ -13,8 +13,8 @@ BACnetStackCOVMultipleContextKey::BACnetStackCOVMultipleContextKey(std::uint32_t
     : processIdentifier_(processIdentifier),
       networkNumber_(networkNumber),
       issueConfirmedNotifications_(issueConfirmedNotifications) {
-    if (address == nullptr || addressLength == 0 || addressLength > kMaxAddressLength) {
-        BACNET_LOG_ERROR("MacAddress is null or has invalid length");
+    if (address == nullptr || addressLength == 0) {
+        BACNET_LOG_FYI("A COV-multiple subscriber without an address is told apart by its record alone");
         return;
     }
     std::copy(address, address + addressLength, address_.begin());

@@ -15,7 +15,8 @@ namespace ZyrBACnetStack {
 // The changes a COV-multiple subscription has yet to send: per monitored
 // object (by its packed object identifier, in ascending order) a
 // first-in-first-out queue of changes, the deadline by which they are due
-// (system-time seconds) and the time of the last time-stamped change.
+// (monotonic seconds) and the time of the last time-stamped change (system
+// time).
 class BACnetStackCOVNotificationQueue {
     BACNET_LOG_CLASS(BACnetStackCOVNotificationQueue)
 public:

@@ -1,5 +1,7 @@
 #include "stack/db/BACnetStackObjectSettings.h"
 
+#include "stack/enums/BACnetLogName.h"
+
 namespace ZyrBACnetStack {
 
 bool BACnetStackObjectSetting::GetPropertyProfile(std::uint16_t objectType, std::uint32_t propertyIdentifier,
@@ -47,9 +49,10 @@ bool BACnetStackObjectSetting::SetPropertyByObjectTypeWritable(std::uint16_t obj
                                                                std::uint32_t propertyIdentifier, bool writable) {
     BACnetDBPropertyProfile* record = FindRecord(propertyIdentifier);
     if (record == nullptr) {
-        BACNET_LOG_ERROR("property=[%u] on objectType=[%u] must be enabled before it can be made writable - call "
-                         "SetPropertyByObjectTypeEnabled first",
-                         propertyIdentifier, static_cast<unsigned>(objectType));
+        BACNET_LOG_ERROR(
+            "property=[%s] on objectType=[%s] must be enabled before it can be made writable - call "
+            "SetPropertyByObjectTypeEnabled first",
+            BACnetLogName::Property(propertyIdentifier).Text(), BACnetLogName::ObjectType(objectType).Text());
         return false;
     }
     record->SetWritable(writable);

@@ -23,7 +23,11 @@ public:
     static bool RegisterAll();
 
     // The value library's classes (stack/parameters/BACnetValueFactoryClasses.def
-    // and stack/datatypes/BACnetOptionalValues.def).
+    // and stack/datatypes/BACnetOptionalValues.def), with the enumeration
+    // factory (stack/enums/BACnetEnumerationFactory.h) and the lookup of the
+    // built-in property profiles (stack/datatypes/BACnetPropertyProfileTable.h)
+    // that the value classes below them call. False (logged) when one of
+    // them was refused.
     static bool RegisterValueClasses();
 };
 

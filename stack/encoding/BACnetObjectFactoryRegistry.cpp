@@ -27,6 +27,7 @@ constexpr std::array<bool, kDatatypeCount> kFactoryDatatypes = [] {
 // Constant-initialised, so it is empty before the first registration runs,
 // whatever the order in which the program's globals are constructed.
 constinit std::array<BACnetObjectFactoryRegistry::Maker, kDatatypeCount> registeredMakers{};
+constinit BACnetObjectFactoryRegistry::EnumerationFactory registeredEnumerationFactory = nullptr;
 
 }  // namespace
 
@@ -61,6 +62,23 @@ unsigned BACnetObjectFactoryRegistry::CountMissing() {
         }
     }
     return missing;
+}
+
+bool BACnetObjectFactoryRegistry::RegisterEnumerationFactory(EnumerationFactory factory) {
+    if (factory == nullptr) {
+        BACNET_LOG_ERROR("no enumeration factory given");
+        return false;
+    }
+    if (registeredEnumerationFactory != nullptr && registeredEnumerationFactory != factory) {
+        BACNET_LOG_ERROR("another enumeration factory is registered already");
+        return false;
+    }
+    registeredEnumerationFactory = factory;
+    return true;
+}
+
+BACnetObjectFactoryRegistry::EnumerationFactory BACnetObjectFactoryRegistry::FindEnumerationFactory() {
+    return registeredEnumerationFactory;
 }
 
 bool BACnetObjectFactoryRegistry::IsFactoryDatatype(std::uint8_t datatype) {

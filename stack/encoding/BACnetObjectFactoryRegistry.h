@@ -9,6 +9,8 @@
 
 namespace ZyrBACnetStack {
 
+class BACnetPrimitiveENUM;
+
 // The classes that the object factory (BACnetAbstractSyntaxType::ObjectFactory)
 // builds, by datatype number. The table is filled once, by the stack's
 // initialisation (BACnetObjectFactoryClasses::RegisterAll), from the lists of
@@ -16,7 +18,9 @@ namespace ZyrBACnetStack {
 // so a program linking the stack's archives the ordinary way, which leaves
 // out an object file nothing refers to, still has every class. Only the
 // numbers that BACnetStackDatatype.def marks BACNET_FACTORY_DATATYPE can be
-// registered, each one once.
+// registered, each one once. Beside them it holds the enumeration factory
+// (BACnetPrimitiveENUM::EnumerationFactory), which the enumeration classes'
+// folder hands in with the value library's classes.
 class BACnetObjectFactoryRegistry {
     BACNET_LOG_CLASS(BACnetObjectFactoryRegistry)
 public:
@@ -34,6 +38,16 @@ public:
     // How many numbers that BACnetStackDatatype.def marks for the factory
     // have no class registered; each one is logged.
     static unsigned CountMissing();
+
+    // A new object, in its default state, of the enumeration class that a
+    // property of an object type holds; null (logged) for one that holds none.
+    using EnumerationFactory = BACnetPrimitiveENUM* (*)(std::uint16_t objectType, std::uint32_t propertyIdentifier);
+
+    // Records the enumeration factory. Refused (logged, false) for a missing
+    // factory and when another one is registered already.
+    static bool RegisterEnumerationFactory(EnumerationFactory factory);
+    // The enumeration factory; null when none is registered.
+    static EnumerationFactory FindEnumerationFactory();
 
     // Registers `Value`, built by its default constructor, for `datatype`.
     template <class Value>

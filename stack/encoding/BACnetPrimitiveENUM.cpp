@@ -1,6 +1,7 @@
 #include "stack/encoding/BACnetPrimitiveENUM.h"
 
 #include "stack/encoding/BACnetBigEndian.h"
+#include "stack/encoding/BACnetObjectFactoryRegistry.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 
 #include <charconv>
@@ -109,6 +110,17 @@ std::string BACnetPrimitiveENUM::EnumValueToString(std::uint32_t value, const BA
         return found->second;
     }
     return "Unknown Enumeration Value (" + UIntToString(value) + ")";
+}
+
+BACnetPrimitiveENUM* BACnetPrimitiveENUM::EnumerationFactory(std::uint16_t objectType,
+                                                             std::uint32_t propertyIdentifier) {
+    const BACnetObjectFactoryRegistry::EnumerationFactory factory =
+        BACnetObjectFactoryRegistry::FindEnumerationFactory();
+    if (factory == nullptr) {
+        BACNET_LOG_ERROR("no enumeration factory is registered");
+        return nullptr;
+    }
+    return factory(objectType, propertyIdentifier);
 }
 
 bool StringToUInt(std::string_view text, std::uint32_t& value) {

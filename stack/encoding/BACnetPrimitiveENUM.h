@@ -57,7 +57,10 @@ public:
 
     // A new object, in its default state, of the enumeration class that the
     // property holds in objects of that type; null for a property that is not
-    // an enumeration there (logged). The caller owns the object.
+    // an enumeration there (logged). The caller owns the object. Made by the
+    // factory the value library's registration hands in
+    // (BACnetObjectFactoryRegistry::RegisterEnumerationFactory); null, logged,
+    // before it.
     static BACnetPrimitiveENUM* EnumerationFactory(std::uint16_t objectType, std::uint32_t propertyIdentifier);
 
 private:

@@ -18,10 +18,9 @@ struct BACnetPropertyValueProfile {
 
 // The property profiles as the value classes see them. The value classes
 // decode a property's value by the datatype its profile names, but the
-// profiles belong to the database above them, so the database registers its
-// lookup here from a global of its own source. The registration
-// runs while the program's globals are constructed; the stack is linked
-// whole into every program, so it is not dropped with its object file.
+// profile table stands above this folder, so the value library's
+// registration (BACnetObjectFactoryClasses::RegisterValueClasses) hands its
+// lookup in here; until then no property has a profile.
 class BACnetPropertyProfileRegistry {
     BACNET_LOG_CLASS(BACnetPropertyProfileRegistry)
 public:

@@ -1,11 +1,4 @@
-// The enumeration factory: which enumeration class a property of an object
-// type holds, when its datatype is Enumerated.
-
-#include <algorithm>
-#include <array>
-#include <cstdint>
-#include <initializer_list>
-#include <new>
+#include "stack/enums/BACnetEnumerationFactory.h"
 
 #include "stack/encoding/BACnetPrimitiveENUM.h"
 #include "stack/encoding/DebugMessage.h"
@@ -19,9 +12,18 @@
 #include "stack/enums/BACnetLifeSafetyEnumerations.h"
 #include "stack/enums/BACnetLiftEscalatorEnumerations.h"
 #include "stack/enums/BACnetLightingColorTimerEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <new>
+#include <type_traits>
 
 namespace ZyrBACnetStack {
 
@@ -80,7 +82,10 @@ struct FactoryRow {
     Creator create;
 };
 
-#define BACNET_OBJECT_TYPES(...) ObjectTypeSet{__VA_ARGS__}
+#define BACNET_OBJECT_TYPES(...) \
+    ObjectTypeSet {              \
+        __VA_ARGS__              \
+    }
 #define BACNET_ALL_OBJECT_TYPES ObjectTypeSet::AllExcept({})
 #define BACNET_ALL_OBJECT_TYPES_EXCEPT(...) ObjectTypeSet::AllExcept({__VA_ARGS__})
 #define BACNET_FACTORY_ROW(property, Class, types) \
@@ -99,32 +104,35 @@ constexpr const auto& kRows = FactoryTable::kRows;
 #undef BACNET_ALL_OBJECT_TYPES
 #undef BACNET_OBJECT_TYPES
 
-static_assert(std::is_sorted(std::begin(kRows), std::end(kRows),
-                             [](const FactoryRow& a, const FactoryRow& b) {
-                                 return a.propertyIdentifier < b.propertyIdentifier;
-                             }));
+static_assert(std::is_sorted(std::begin(kRows), std::end(kRows), [](const FactoryRow& a, const FactoryRow& b) {
+    return a.propertyIdentifier < b.propertyIdentifier;
+}));
+
+// The factory's lines read as those of the function the value classes call.
+constexpr BACnetLogSite kSite{"ZyrBACnetStack::BACnetPrimitiveENUM", "EnumerationFactory"};
 
 }  // namespace
 
-BACnetPrimitiveENUM* BACnetPrimitiveENUM::EnumerationFactory(std::uint16_t objectType, std::uint32_t propertyIdentifier) {
+BACnetPrimitiveENUM* BACnetEnumerationFactory::Create(std::uint16_t objectType, std::uint32_t propertyIdentifier) {
     if (propertyIdentifier == BACnetPropertyIdentifier::kPropertyList) {
         return new (std::nothrow) BACnetPropertyIdentifier();
     }
     if (!ObjectTypeSet::IsKnown(objectType)) {
-        BACNET_LOG_ERROR("Unknown objectType=[%u] for enumerated values", static_cast<unsigned>(objectType));
+        BACNET_LOG_ERROR_AT(kSite, "Unknown objectType=[%s] for enumerated values",
+                            BACnetLogName::ObjectType(objectType).Text());
         return nullptr;
     }
-    const FactoryRow* row = std::lower_bound(std::begin(kRows), std::end(kRows), propertyIdentifier,
-                                             [](const FactoryRow& r, std::uint32_t property) {
-                                                 return r.propertyIdentifier < property;
-                                             });
+    const FactoryRow* row =
+        std::lower_bound(std::begin(kRows), std::end(kRows), propertyIdentifier,
+                         [](const FactoryRow& r, std::uint32_t property) { return r.propertyIdentifier < property; });
     for (; row != std::end(kRows) && row->propertyIdentifier == propertyIdentifier; ++row) {
         if (row->objectTypes.Contains(objectType)) {
             return row->create();
         }
     }
-    BACNET_LOG_ERROR("PropertyIdentifier=[%u] is not an enumeration for objectType=[%u]", propertyIdentifier,
-                     static_cast<unsigned>(objectType));
+    BACNET_LOG_ERROR_AT(kSite, "PropertyIdentifier=[%s] is not an enumeration for objectType=[%s]",
+                        BACnetLogName::Property(propertyIdentifier).Text(),
+                        BACnetLogName::ObjectType(objectType).Text());
     return nullptr;
 }
 

@@ -15,6 +15,7 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetFaultFileProgramEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/events/BACnetFaultAlgorithm.h"
@@ -192,8 +193,9 @@ void BACnetDBDevice::CreateNotificationClassRecord(std::uint32_t objectIdentifie
 bool BACnetDBDevice::SetAlarmsAndEventsEnabled(std::uint32_t objectIdentifier, bool enabled,
                                                BACnetStackCallbackTable* callbacks) {
     if (!ObjectExists(objectIdentifier)) {
-        BACNET_LOG_ERROR("object (type=[%u], instance=[%u]) does not exist",
-                         static_cast<unsigned>(ObjectTypeOf(objectIdentifier)), InstanceOf(objectIdentifier));
+        BACNET_LOG_ERROR("object (type=[%s], instance=[%u]) does not exist",
+                         BACnetLogName::ObjectType(ObjectTypeOf(objectIdentifier)).Text(),
+                         InstanceOf(objectIdentifier));
         return false;
     }
     const auto setProperties = [&](const auto& properties, bool on) {
@@ -217,8 +219,8 @@ bool BACnetDBDevice::SetAlarmsAndEventsEnabled(std::uint32_t objectIdentifier, b
     const std::uint32_t instance = InstanceOf(objectIdentifier);
     std::unique_ptr<BACnetStackAlarmAndEventObject> record(new (std::nothrow) BACnetStackAlarmAndEventObject());
     if (record == nullptr) {
-        BACNET_LOG_ERROR("no memory for the alarm and event record of objectType=[%u] objectInstance=[%u]",
-                         static_cast<unsigned>(objectType), instance);
+        BACNET_LOG_ERROR("no memory for the alarm and event record of objectType=[%s] objectInstance=[%u]",
+                         BACnetLogName::ObjectType(objectType).Text(), instance);
         return false;
     }
     const std::optional<std::uint8_t> faultType = IntrinsicFaultTypeOf(objectType);
@@ -228,8 +230,8 @@ bool BACnetDBDevice::SetAlarmsAndEventsEnabled(std::uint32_t objectIdentifier, b
                 ? NewOutOfRangeAlgorithm(host, deviceInstance_, objectType, instance)
                 : BACnetFaultAlgorithm::FaultAlgorithmFactoryByFaultType(*faultType);
         if (algorithm == nullptr || !record->SetFaultAlgorithmAndTakeControl(algorithm.get())) {
-            BACNET_LOG_ERROR("failed to give objectType=[%u] objectInstance=[%u] its fault algorithm",
-                             static_cast<unsigned>(objectType), instance);
+            BACNET_LOG_ERROR("failed to give objectType=[%s] objectInstance=[%u] its fault algorithm",
+                             BACnetLogName::ObjectType(objectType).Text(), instance);
             return false;
         }
         algorithm.release();
@@ -247,8 +249,8 @@ bool BACnetDBDevice::SetAlarmsAndEventsEnabled(std::uint32_t objectIdentifier, b
     const BACnetAbstractSyntaxType on(new (std::nothrow) BACnetPrimitiveBOOL(true));
     if (!record->SetProperty(deviceInstance_, objectType, instance, Property::kEventDetectionEnable, false, 0, &host,
                              &error, &on)) {
-        BACNET_LOG_ERROR("failed to enable event detection of objectType=[%u] objectInstance=[%u]",
-                         static_cast<unsigned>(objectType), instance);
+        BACNET_LOG_ERROR("failed to enable event detection of objectType=[%s] objectInstance=[%u]",
+                         BACnetLogName::ObjectType(objectType).Text(), instance);
         return false;
     }
     const bool outOfRange = faultType == BACnetFaultType::kFaultOutOfRange;
@@ -325,8 +327,9 @@ void BACnetDBDevice::CreateEnrollmentRecord(std::uint32_t objectIdentifier) {
         event ? static_cast<BACnetStackObjectState*>(new (std::nothrow) BACnetStackEventEnrollmentObject())
               : new (std::nothrow) BACnetStackAlertEnrollmentObject();
     if (record == nullptr || !SetObjectStateAndTakeControl(objectIdentifier, record)) {
-        BACNET_LOG_ERROR("no record for the enrollment objectType=[%u] objectInstance=[%u]",
-                         static_cast<unsigned>(ObjectTypeOf(objectIdentifier)), InstanceOf(objectIdentifier));
+        BACNET_LOG_ERROR("no record for the enrollment objectType=[%s] objectInstance=[%u]",
+                         BACnetLogName::ObjectType(ObjectTypeOf(objectIdentifier)).Text(),
+                         InstanceOf(objectIdentifier));
         return;
     }
     if (event) {

@@ -8,6 +8,7 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetEventEnumerations.h"
 #include "stack/enums/BACnetLifeSafetyEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/events/BACnetLifeSafetyFaultAlgorithm.h"
@@ -34,18 +35,18 @@ bool BACnetDBDevice::SetAccessEventContext(std::uint32_t objectIdentifier, std::
     const auto* record = dynamic_cast<const BACnetStackAlarmAndEventObject*>(GetAlarmAndEventObject(objectIdentifier));
     if (record == nullptr) {
         BACNET_LOG_ERROR(
-            "BACnetStackTestTool_SetAccessEventContext: object (type=[%u], instance=[%u]) has no "
+            "BACnetStackTestTool_SetAccessEventContext: object (type=[%s], instance=[%u]) has no "
             "alarm/event configuration - call BACnetStack_SetAlarmsAndEventsForObjectEnabled for it "
             "first",
-            static_cast<unsigned>(ObjectTypeOf(objectIdentifier)), InstanceOf(objectIdentifier));
+            BACnetLogName::ObjectType(ObjectTypeOf(objectIdentifier)).Text(), InstanceOf(objectIdentifier));
         return false;
     }
     // A record holds no event algorithm, so none takes the context.
     if (record->GetEventAlgorithmByEventType(BACnetEventType::kAccessEvent) == nullptr) {
         BACNET_LOG_ERROR(
-            "ACCESS_EVENT algorithm not found for objectType=[%u], objectInstance=[%u] - call "
+            "ACCESS_EVENT algorithm not found for objectType=[%s], objectInstance=[%u] - call "
             "SetIntrinsicAccessEventAlgorithm first",
-            static_cast<unsigned>(ObjectTypeOf(objectIdentifier)), InstanceOf(objectIdentifier));
+            BACnetLogName::ObjectType(ObjectTypeOf(objectIdentifier)).Text(), InstanceOf(objectIdentifier));
     }
     return false;
 }

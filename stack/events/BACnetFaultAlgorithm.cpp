@@ -1,5 +1,6 @@
 #include "stack/events/BACnetFaultAlgorithm.h"
 
+#include "stack/enums/BACnetLogName.h"
 #include "stack/events/BACnetCharacterstringFaultAlgorithm.h"
 #include "stack/events/BACnetExtendedFaultAlgorithm.h"
 #include "stack/events/BACnetLifeSafetyFaultAlgorithm.h"
@@ -303,8 +304,9 @@ bool BACnetFaultAlgorithm::ProfileAccepts(std::uint16_t objectType, std::uint32_
     }
     BACnetDBPropertyProfile profile;
     if (!BACnetDBPropertyProfile::GetPropertyProfile(objectType, propertyIdentifier, profile)) {
-        BACNET_LOG_ERROR("failed to get the property profile for objectType=[%u], propertyIdentifier=[%u]",
-                         static_cast<unsigned>(objectType), static_cast<unsigned>(propertyIdentifier));
+        BACNET_LOG_ERROR("failed to get the property profile for objectType=[%s], propertyIdentifier=[%s]",
+                         BACnetLogName::ObjectType(objectType).Text(),
+                         BACnetLogName::Property(propertyIdentifier).Text());
         return false;
     }
     return accepts(profile);

@@ -13,6 +13,7 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetEventEnumerations.h"
 #include "stack/enums/BACnetFaultFileProgramEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/parameters/BACnetFaultParameter.h"
 #include "stack/parameters/BACnetFaultParameterFaultOutOfRange.h"
@@ -128,7 +129,8 @@ bool BACnetOutOfRangeFaultAlgorithm::SetMonitoredValue(const BACnetAbstractSynta
     }
     const std::uint8_t kind = FirstDatatype(*monitoredValue);
     if (!OutOfRangeValue::IsNumericKind(kind)) {
-        BACNET_LOG_ERROR("invalid objectType=[%u] for FaultOutOfRange algorithm", static_cast<unsigned>(objectType));
+        BACNET_LOG_ERROR("invalid objectType=[%s] for FaultOutOfRange algorithm",
+                         BACnetLogName::ObjectType(objectType).Text());
         return false;
     }
     BACnetAbstractSyntaxType scratch;

@@ -18,6 +18,7 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetEventEnumerations.h"
 #include "stack/enums/BACnetFaultFileProgramEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/events/BACnetStackNotificationClass.h"
 
@@ -357,8 +358,8 @@ std::uint16_t BACnetStackAlarmAndEventObject::ReadHostFirstStageReliability(cons
         return 0;
     }
     if (value > 0xFFFF) {
-        BACNET_LOG_ERROR("host Reliability [%u] for objectType=[%u] objectInstance=[%u] is out of range - ignored",
-                         static_cast<unsigned>(value), static_cast<unsigned>(object.GetObjectType()),
+        BACNET_LOG_ERROR("host Reliability [%u] for objectType=[%s] objectInstance=[%u] is out of range - ignored",
+                         static_cast<unsigned>(value), BACnetLogName::ObjectType(object.GetObjectType()).Text(),
                          static_cast<unsigned>(object.GetObjectInstance()));
         return 0;
     }

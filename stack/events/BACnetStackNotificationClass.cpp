@@ -6,6 +6,7 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetEventEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 
 #include <new>
@@ -79,9 +80,9 @@ bool BACnetStackNotificationClass::GetProperty(std::uint32_t propertyIdentifier,
             return recipients_.Read(value);
         default:
             BACNET_LOG_FYI(
-                "propertyIdentifier=[%u] is either invalid for this notificationClass object or it is not handled by "
+                "propertyIdentifier=[%s] is either invalid for this notificationClass object or it is not handled by "
                 "this memory object",
-                propertyIdentifier);
+                BACnetLogName::Property(propertyIdentifier).Text());
             return false;
     }
 }
@@ -93,8 +94,8 @@ bool BACnetStackNotificationClass::SetProperty(std::uint32_t propertyIdentifier,
         return false;
     }
     if (propertyIdentifier != Property::kRecipientList) {
-        BACNET_LOG_FYI("propertyIdentifier=[%u] write is not supported by this notificationClass object",
-                       propertyIdentifier);
+        BACNET_LOG_FYI("propertyIdentifier=[%s] write is not supported by this notificationClass object",
+                       BACnetLogName::Property(propertyIdentifier).Text());
         errorContainer->SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kWriteAccessDenied);
         return false;
     }

@@ -272,7 +272,8 @@ bool BACnetStackNotificationForwarder::ExpireSubscriptions(std::int64_t now) {
     return removed;
 }
 
-void BACnetStackNotificationForwarder::QueuePendingDelivery(PendingDelivery delivery, std::uint64_t now) {
+void BACnetStackNotificationForwarder::QueuePendingDelivery(PendingDelivery delivery,
+                                                            std::optional<std::uint64_t> now) {
     std::size_t dropped = 0;
     while (pending_.size() >= kMaxPendingDeliveries) {
         pending_.pop_front();
@@ -291,8 +292,14 @@ std::size_t BACnetStackNotificationForwarder::RetryPendingDeliveries(Deliver del
     if (deliver == nullptr) {
         return 0;
     }
+    for (PendingDelivery& delivery : pending_) {
+        if (!delivery.queuedAt.has_value()) {
+            delivery.queuedAt = now;
+        }
+    }
     std::size_t expired = 0;
-    while (!pending_.empty() && now >= pending_.front().queuedAt && now - pending_.front().queuedAt > kMaxPendingAge) {
+    while (!pending_.empty() && now >= *pending_.front().queuedAt &&
+           now - *pending_.front().queuedAt > kMaxPendingAge) {
         pending_.pop_front();
         ++expired;
     }

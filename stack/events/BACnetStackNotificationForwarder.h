@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace ZyrBACnetStack {
@@ -54,8 +55,9 @@ public:
         std::uint8_t priority = 0;
         bool ackRequired = false;
         BACnetStackEventNotificationParameters notification;
-        // Host seconds when it was queued.
-        std::uint64_t queuedAt = 0;
+        // Monotonic seconds when it was queued; none until the next retry
+        // reads the clock.
+        std::optional<std::uint64_t> queuedAt;
     };
     // Makes one delivery; false keeps it for the next pass.
     using Deliver = bool (*)(void* context, const PendingDelivery& delivery);
@@ -93,9 +95,9 @@ public:
                         BACnetStackErrorContainer* errorContainer);
 
     // Lowers every subscription's time remaining by the whole minutes since
-    // the last lowering and removes those that reach their end; the first
-    // call, and a clock gone back, only start counting. True when one was
-    // removed.
+    // the last lowering, `now` in monotonic seconds, and removes those that
+    // reach their end; the first call, and a clock gone back, only start
+    // counting. True when one was removed.
     bool ExpireSubscriptions(std::int64_t now);
 
     // Queues a delivery of the notification to each recipient it is for, as
@@ -107,10 +109,12 @@ public:
     std::uint32_t GetLocalDeviceInstance() const { return localDeviceInstance_; }
     void SetLocalDeviceInstance(std::uint32_t instance) { localDeviceInstance_ = instance; }
 
-    // Queues a delivery made at host second `now`, dropping the oldest when
-    // the queue is full.
-    void QueuePendingDelivery(PendingDelivery delivery, std::uint64_t now);
-    // Drops the deliveries older than kMaxPendingAge at `now`, then offers
+    // Queues a delivery made at monotonic second `now` (none: its wait is
+    // counted from the next retry), dropping the oldest when the queue is
+    // full.
+    void QueuePendingDelivery(PendingDelivery delivery, std::optional<std::uint64_t> now);
+    // Drops the deliveries older than kMaxPendingAge at monotonic second
+    // `now`, then offers
     // each to `deliver` in order; those it refuses are kept, in order.
     // Gives the number delivered, and the number kept in `remaining`.
     std::size_t RetryPendingDeliveries(Deliver deliver, void* context, std::uint64_t now, std::size_t* remaining);

@@ -92,8 +92,9 @@ void BACnetStackNotificationForwarder::OfferEventNotification(bool received,
                                  .initiatingDevice = notification.GetInitiatingDeviceInstance(),
                                  .priority = notification.GetPriority(),
                                  .ackRequired = notification.IsAckRequiredPresent() && notification.GetAckRequired(),
-                                 .notification = RecordOf(notification)};
-        QueuePendingDelivery(std::move(delivery), currentTime);
+                                 .notification = RecordOf(notification),
+                                 .queuedAt = std::nullopt};
+        QueuePendingDelivery(std::move(delivery), std::nullopt);
     };
     const auto now = static_cast<std::time_t>(currentTime);
     for (std::size_t index = 0; index < recipients_.GetCount(); ++index) {

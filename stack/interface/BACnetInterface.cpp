@@ -13,6 +13,7 @@
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
@@ -22,6 +23,7 @@
 #include "stack/network/BACnetPacket.h"
 #include "stack/network/BACnetPhysicalRouter.h"
 #include "stack/network/BACnetRouterEntry.h"
+#include "stack/network/BACnetStackClock.h"
 #include "stack/network/BACnetStackNetworkPortBase.h"
 #include "stack/sc/BACnetStackNetworkPortIpv4.h"
 #include "stack/sc/BACnetStackNetworkPortSC.h"
@@ -761,9 +763,10 @@ bool BACnetInterface::UpdateValue(std::uint32_t deviceInstance, std::uint32_t ob
     }
     if (!device->IsPropertyEnabled(objectIdentifier, propertyIdentifier)) {
         BACNET_LOG_ERROR(
-            "Property=[%u] for Object with type=[%u] and "
+            "Property=[%s] for Object with type=[%s] and "
             "instance=[%u] is not enabled on Device [%u]",
-            propertyIdentifier, objectIdentifier >> 22, objectIdentifier & 0x3FFFFF, deviceInstance);
+            BACnetLogName::Property(propertyIdentifier).Text(),
+            BACnetLogName::ObjectType(objectIdentifier >> 22).Text(), objectIdentifier & 0x3FFFFF, deviceInstance);
         return false;
     }
     if (device->IsConfirmedServiceSupported(BACnetConfirmedServiceChoice::kSubscribeCov) ||
@@ -883,15 +886,26 @@ bool BACnetInterface::Tick() {
     }
     worked = LoopClientTransactions() || worked;
     worked = database_.GetCertificateManagementClient().Loop(*this, &callbacks_) || worked;
-    if (callbacks_.CallbackGetSystemTime == nullptr) {
+    if (!BACnetStackClock::HasMonotonicTime(&callbacks_)) {
         return worked;
     }
-    const std::uint64_t now = callbacks_.CallbackGetSystemTime();
-    worked = LoopDevices(now) || worked;
+    // The objects and the alarms follow the time of day and stamp it;
+    // bindings and subscriptions measure their durations on the monotonic
+    // clock.
+    const bool systemTime = BACnetStackClock::HasSystemTime(&callbacks_);
+    const std::uint64_t system = BACnetStackClock::SystemTimeSeconds(&callbacks_);
+    if (systemTime) {
+        worked = LoopDevices(system) || worked;
+    }
+    const std::uint64_t now = BACnetStackClock::MeasuresDurationsOnSystemTime(&callbacks_)
+                                  ? system
+                                  : BACnetStackClock::MonotonicSeconds(&callbacks_);
     worked = SweepAddressBindings(now) || worked;
     worked = LoopMainDeviceCOV(now) || worked;
-    worked = EvaluatePendingReliability() || worked;
-    worked = EvaluatePendingAlarmsAndEvents() || worked;
+    if (systemTime) {
+        worked = EvaluatePendingReliability() || worked;
+        worked = EvaluatePendingAlarmsAndEvents() || worked;
+    }
     return worked;
 }
 

@@ -17,6 +17,7 @@
 #include "stack/network/BACnetDataLink.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetPacket.h"
+#include "stack/network/BACnetStackClock.h"
 #include "stack/parameters/BACnetAtomicReadFileRequest.h"
 #include "stack/parameters/BACnetAtomicWriteFileRequest.h"
 #include "stack/parameters/BACnetConfirmedServiceRequest.h"
@@ -257,7 +258,7 @@ bool BACnetInterface::SendConfirmedRequestWithNetworkControl(
         BACNET_LOG_ERROR("Failed to create the outgoing packet");
         return false;
     }
-    const std::uint64_t now = callbacks_.CallbackGetSystemTime != nullptr ? callbacks_.CallbackGetSystemTime() : 0;
+    const std::uint64_t now = BACnetStackClock::MonotonicSeconds(&callbacks_);
     std::uint8_t id = 0;
     if (!database_.GetInvokeId(dataLink->GetRequestPeer(networkParameters), &id, now)) {
         BACNET_LOG_ERROR("Unable to get an invoke id for this confirmed request");
@@ -353,9 +354,9 @@ bool BACnetInterface::SendConfirmedSegmented(BACnetPacket* packet, std::uint8_t 
     }
     whole->SetMaxApduLength(packet->GetMaxApduLength());
     const std::uint32_t segmentTimeout = device->GetApduSegmentTimeout();
-    const std::uint64_t now = callbacks_.CallbackGetSystemTime != nullptr ? callbacks_.CallbackGetSystemTime() : 0;
+    const std::uint64_t now = BACnetStackClock::MonotonicSeconds(&callbacks_);
     const std::uint64_t deadline =
-        callbacks_.CallbackGetSystemTime != nullptr ? now + segmentTimeout / kMillisecondsPerSecond : 0;
+        BACnetStackClock::HasMonotonicTime(&callbacks_) ? now + segmentTimeout / kMillisecondsPerSecond : 0;
     BACnetStackSentConfirmedRequests::SegmentMap segments;
     segments.emplace(0, std::move(first));
     return table->SetSegmentsAndTakeControl(invokeId, dataLink->GetRequestPeer(*networkParameters), 0, 1, 0, deadline,

@@ -7,6 +7,7 @@
 #include "stack/network/BACnetIPPacket.h"
 #include "stack/network/BACnetNetworkOctets.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/network/BACnetStackClock.h"
 
 #include <algorithm>
 #include <array>
@@ -126,11 +127,10 @@ bool BACnetBBMD::FindForeignDevice(const std::uint8_t* address, std::uint8_t len
 }
 
 bool BACnetBBMD::AddForeignDevice(const std::uint8_t* address, std::uint8_t length, std::uint16_t timeToLive) {
-    if (address == nullptr || length != kBipAddressLength || callbacks_ == nullptr ||
-        callbacks_->CallbackGetSystemTime == nullptr) {
+    if (address == nullptr || length != kBipAddressLength || !BACnetStackClock::HasMonotonicTime(callbacks_)) {
         return false;
     }
-    const std::uint64_t now = callbacks_->CallbackGetSystemTime();
+    const std::uint64_t now = BACnetStackClock::MonotonicSeconds(callbacks_);
     std::uint16_t index = 0;
     if (FindForeignDevice(address, length, &index)) {
         fdt_[index].SetTimeToLive(timeToLive);
@@ -158,10 +158,10 @@ bool BACnetBBMD::RemoveForeignDevice(const std::uint8_t* address, std::uint8_t l
 }
 
 void BACnetBBMD::Loop() {
-    if (callbacks_ == nullptr || callbacks_->CallbackGetSystemTime == nullptr) {
+    if (!BACnetStackClock::HasMonotonicTime(callbacks_)) {
         return;
     }
-    const std::uint64_t now = callbacks_->CallbackGetSystemTime();
+    const std::uint64_t now = BACnetStackClock::MonotonicSeconds(callbacks_);
     std::erase_if(fdt_, [now](BACnetBVLLFDTEntry& entry) { return entry.UpdateRemainingTime(now) == 0; });
 }
 

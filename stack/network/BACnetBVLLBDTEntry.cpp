@@ -65,11 +65,6 @@ bool BACnetBVLLBDTEntry::GetHostIpAddress(std::uint8_t* ipAddress, std::uint16_t
                              "Not enough bytes to get host ip address", BACNET_LOG_SITE);
 }
 
-bool BACnetBVLLBDTEntry::GetDistributionMask(std::uint8_t* distributionMask, std::uint16_t length) const {
-    return CopyCheckedOctets(mask_.data(), distributionMask, length, kBipMaskLength, "distributionMask does not exist",
-                             "Not enough bytes to get distribution mask", BACNET_LOG_SITE);
-}
-
 bool BACnetBVLLBDTEntry::CalculateBBMDAddress(std::uint8_t* connectionString, std::uint16_t length) const {
     if (connectionString == nullptr) {
         BACNET_LOG_ERROR("Connection string is null");

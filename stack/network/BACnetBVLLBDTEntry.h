@@ -36,7 +36,6 @@ public:
     bool SetHostIpAddress(const std::uint8_t* bbmdIpAddress, std::uint16_t length);
     bool SetDistributionMask(const std::uint8_t* distributionMask, std::uint16_t length);
     bool GetHostIpAddress(std::uint8_t* ipAddress, std::uint16_t length) const;
-    bool GetDistributionMask(std::uint8_t* distributionMask, std::uint16_t length) const;
     // Where a broadcast for this peer is sent: each IPv4 octet of the
     // address ORed with the inverted mask octet, the port unchanged. An
     // all-ones mask gives the peer itself (two-hop), a subnet mask the

@@ -77,7 +77,7 @@ bool BACnetDataLink::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetwork
         BACNET_LOG_ERROR("NetworkLayer does not exist");
         return false;
     }
-    if (!networkLayer_->PrepareOutgoingNPDU(networkParameters, networkDevice, &npdu)) {
+    if (!networkLayer_->PrepareOutgoingNPDU(networkParameters, networkDevice, &npdu, packet->IsTransactionAnswer())) {
         BACNET_LOG_ERROR("Error occurred when preparing the outgoing NPDU");
         return false;
     }
@@ -144,7 +144,6 @@ void BACnetDataLink::Reset() {
     networkDatabase_ = nullptr;
     networkLayer_ = nullptr;
     ClearRouterPort();
-    routerPortAttributionDisabled_ = false;
 }
 
 std::uint16_t BACnetDataLink::PeerMaxApduLength(std::uint8_t maxApduCode) {
@@ -242,16 +241,8 @@ void BACnetDataLink::SetIngressNetworkParameters(BACnetNetworkParameters& networ
 }
 
 void BACnetDataLink::BindRouterPort(std::uint8_t routerPort) {
-    if (routerPortAttributionDisabled_) {
-        return;
-    }
     routerPort_ = routerPort;
     routerPortBound_ = true;
-}
-
-void BACnetDataLink::DisableRouterPortAttribution() {
-    ClearRouterPort();
-    routerPortAttributionDisabled_ = true;
 }
 
 void BACnetDataLink::ClearRouterPort() {

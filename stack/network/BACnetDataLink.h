@@ -158,6 +158,11 @@ public:
     // came through has closed and no connection now holds its address. A
     // data link that cannot tell says true.
     virtual bool IsReachable(const BACnetNetworkParameters& /*networkParameters*/) const { return true; }
+    // The largest NPDU the peer a record names announced it takes; 0 when
+    // this data link knows of none (its own limit then holds).
+    virtual std::uint16_t GetPeerMaxNpduLength(const BACnetNetworkParameters& /*networkParameters*/) const {
+        return 0;
+    }
     // The peer a received answer comes from: connection string, network
     // type, source network and address.
     static BACnetStackNetworkKey GetAnswerPeer(const BACnetNetworkParameters& networkParameters);
@@ -195,7 +200,6 @@ public:
 
     // The router port of this data link.
     void BindRouterPort(std::uint8_t routerPort);
-    void DisableRouterPortAttribution();
     void ClearRouterPort();
     std::uint8_t GetRouterPort() const { return routerPort_; }
     bool IsRouterPortBound() const { return routerPortBound_; }
@@ -215,7 +219,6 @@ private:
     BACnetRequestOrigin* requestOrigin_ = nullptr;
     std::uint8_t routerPort_ = 0;
     bool routerPortBound_ = false;
-    bool routerPortAttributionDisabled_ = false;
 };
 
 }  // namespace ZyrBACnetStack

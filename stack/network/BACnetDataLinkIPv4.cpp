@@ -14,6 +14,7 @@
 #include "stack/network/BACnetNetworkLayerProtocolMessage.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetPDU.h"
+#include "stack/network/BACnetStackClock.h"
 
 #include <algorithm>
 #include <memory>
@@ -357,9 +358,14 @@ std::uint8_t BACnetDataLinkIPv4::ProcessBVLLResult(const BACnetIPPacket& incomin
         } else {
             BACNET_LOG_ERROR("PANIC: Received invalid NAK in response to sending a RegisterForeignDevice");
         }
+        // A refused renewal ends the registration the host was told of.
+        const bool wasRegistered = registered_;
         ClearRegistration();
-        if (wanted_ && callbacks_ != nullptr && callbacks_->CallbackGetSystemTime != nullptr) {
-            nextAttempt_ = callbacks_->CallbackGetSystemTime() + RetryInterval(wantedTimeToLive_);
+        if (wasRegistered) {
+            TellRegistration(false);
+        }
+        if (wanted_ && BACnetStackClock::HasMonotonicTime(callbacks_)) {
+            nextAttempt_ = BACnetStackClock::MonotonicSeconds(callbacks_) + RetryInterval(wantedTimeToLive_);
         }
         return kBvllRegistrationRefused;
     }
@@ -697,8 +703,9 @@ bool BACnetDataLinkIPv4::RegisterAsForeignDevice(const std::uint8_t* bbmdAddress
         BACNET_LOG_ERROR("A foreign device registration needs a 6-octet BBMD address and a time-to-live above 0");
         return false;
     }
-    if (callbacks_ == nullptr || callbacks_->CallbackGetSystemTime == nullptr) {
-        BACNET_LOG_ERROR("A foreign device registration needs CallbackGetSystemTime");
+    if (!BACnetStackClock::HasMonotonicTime(callbacks_)) {
+        BACNET_LOG_ERROR(
+            "A foreign device registration needs a clock: CallbackGetSystemTimeMilliseconds or CallbackGetSystemTime");
         return false;
     }
     if ((registered_ || registrationPending_) && !std::equal(bbmdAddress_.begin(), bbmdAddress_.end(), bbmdAddress)) {
@@ -709,7 +716,7 @@ bool BACnetDataLinkIPv4::RegisterAsForeignDevice(const std::uint8_t* bbmdAddress
     wantedTimeToLive_ = timeToLive;
     std::copy_n(bbmdAddress, kBipAddressLength, bbmdAddress_.begin());
     timeToLive_ = timeToLive;
-    const std::uint64_t now = callbacks_->CallbackGetSystemTime();
+    const std::uint64_t now = BACnetStackClock::MonotonicSeconds(callbacks_);
     if (!registered_) {
         registrationExpiry_ = now + timeToLive;
     }
@@ -778,8 +785,7 @@ void BACnetDataLinkIPv4::ClearRegistration() {
 bool BACnetDataLinkIPv4::Loop() {
     // An idle data link does not even ask the clock.
     const bool registering = registered_ || registrationPending_ || wanted_;
-    if (callbacks_ == nullptr || callbacks_->CallbackGetSystemTime == nullptr ||
-        (!bbmd_.GetEnabled() && !registering)) {
+    if (!BACnetStackClock::HasMonotonicTime(callbacks_) || (!bbmd_.GetEnabled() && !registering)) {
         return false;
     }
     if (bbmd_.GetEnabled()) {
@@ -788,7 +794,7 @@ bool BACnetDataLinkIPv4::Loop() {
     if (!registering) {
         return false;
     }
-    const std::uint64_t now = callbacks_->CallbackGetSystemTime();
+    const std::uint64_t now = BACnetStackClock::MonotonicSeconds(callbacks_);
     bool lapsed = false;
     if (registered_ && now > registrationExpiry_) {
         ClearRegistration();

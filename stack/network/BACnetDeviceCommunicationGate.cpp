@@ -7,6 +7,7 @@
 #include "stack/network/BACnetNetworkDevice.h"
 #include "stack/network/BACnetPDU.h"
 #include "stack/network/BACnetPacket.h"
+#include "stack/network/BACnetStackClock.h"
 
 namespace ZyrBACnetStack {
 
@@ -16,8 +17,8 @@ namespace {
 // host's clock has reached; whether it did.
 bool ReenableAtEndTime(BACnetNetworkDevice& device, const BACnetStackCallbackTable* callbacks) {
     const std::uint64_t endTime = device.GetDeviceCommunicationControlEndTime();
-    if (endTime > 0 && callbacks != nullptr && callbacks->CallbackGetSystemTime != nullptr &&
-        callbacks->CallbackGetSystemTime() >= endTime) {
+    if (endTime > 0 && BACnetStackClock::HasMonotonicTime(callbacks) &&
+        BACnetStackClock::MonotonicSeconds(callbacks) >= endTime) {
         device.SetDeviceCommunicationControl(BACnetEnableDisable::kEnable, 0);
         return true;
     }

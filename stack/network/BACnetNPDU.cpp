@@ -275,7 +275,9 @@ bool BACnetNPDU::DecodeNetworkLayerMessage(const std::uint8_t* octets, std::uint
                 RecordError(errorContainer, BACnetErrorCode::kUnknownNetworkMessage);
                 SetValid(true);
                 return false;
-            default: RecordError(errorContainer, BACnetErrorCode::kOther); return false;
+            default:
+                RecordError(errorContainer, BACnetErrorCode::kOther);
+                return false;
         }
     }
     const std::uint32_t bodyLength = length - 1;
@@ -424,8 +426,9 @@ bool BACnetNPDU::SetSource(std::uint16_t snet, const std::uint8_t* sadr, std::ui
         return false;
     }
     if (slen == 0) {
-        BACNET_LOG_ERROR("SADR length is zero; cl. 6.2.2 bit 3 defines SLEN = 0 as invalid when the source "
-                         "specifier is set");
+        BACNET_LOG_ERROR(
+            "SADR length is zero; cl. 6.2.2 bit 3 defines SLEN = 0 as invalid when the source "
+            "specifier is set");
         return false;
     }
     if (sadr == nullptr) {
@@ -466,17 +469,18 @@ void BACnetNPDU::SetValid(bool valid) {
     flags_ = static_cast<std::uint8_t>(valid ? (flags_ | kFlagValid) : (flags_ & ~kFlagValid));
 }
 
-bool BACnetNPDU::SetFromNetworkParameters(const BACnetNetworkParameters& networkParameters,
-                                          bool relayedByVirtualRouter) {
+bool BACnetNPDU::SetFromNetworkParameters(const BACnetNetworkParameters& networkParameters, bool relayedByVirtualRouter,
+                                          bool answer) {
     const std::uint8_t hopCount =
         relayedByVirtualRouter ? kVirtualRouterHopCount : BACnetNetworkParameters::kDefaultHopCount;
     bool set = true;
-    if (networkParameters.GetDestinationNetwork() == kGlobalBroadcastNetwork) {
+    if (!answer && networkParameters.GetDestinationNetwork() == kGlobalBroadcastNetwork) {
         set = SetDestination(kGlobalBroadcastNetwork, nullptr, 0, hopCount);
     } else if (networkParameters.GetSourceNetwork() != kLocalNetwork) {
         // A reply to a sender on a remote network; a message that came as a
-        // broadcast is answered with a broadcast on that network.
-        set = networkParameters.IsBroadcast()
+        // broadcast is met with a broadcast on that network, an answer goes
+        // to the sender.
+        set = networkParameters.IsBroadcast() && !answer
                   ? SetDestination(networkParameters.GetSourceNetwork(), nullptr, 0, hopCount)
                   : SetDestination(networkParameters.GetSourceNetwork(), networkParameters.GetSourceAddress(),
                                    networkParameters.GetSourceAddressLength(), hopCount);
@@ -500,11 +504,12 @@ bool BACnetNPDU::SetFromOnlyNetworkParameters(const BACnetNetworkParameters* net
         BACNET_LOG_ERROR("NetworkParameters does not exist");
         return false;
     }
+    // What was sent to every network (DNET X'FFFF') is answered to its
+    // sender alone, with no source: X'FFFF' names no network to answer for.
     const std::uint16_t dnet = networkParameters->GetDestinationNetwork();
-    if (dnet == kGlobalBroadcastNetwork) {
-        SetDestination(kGlobalBroadcastNetwork, nullptr, 0, BACnetNetworkParameters::kDefaultHopCount);
-    } else if (dnet != kLocalNetwork && !SetSource(dnet, networkParameters->GetDestinationAddress(),
-                                                   networkParameters->GetDestinationAddressLength())) {
+    if (dnet != kLocalNetwork && dnet != kGlobalBroadcastNetwork &&
+        !SetSource(dnet, networkParameters->GetDestinationAddress(),
+                   networkParameters->GetDestinationAddressLength())) {
         BACNET_LOG_ERROR("Failed to set source from destination parameters");
         return false;
     }

@@ -60,12 +60,17 @@ public:
     void SetValid(bool valid);
     // The destination of an outgoing message from its record: a global
     // broadcast, the sender of a received message (a broadcast on its
-    // network when the message came as one) or the target of a request.
+    // network when the message came as one) or the target of a request. An
+    // `answer` (to a transaction of the record's peer) goes to the sender
+    // alone, whatever the destination of what it answers: its SNET and SADR,
+    // or none for a sender on the local network.
     // `relayedByVirtualRouter` gives the hop count 254 instead of 255.
-    bool SetFromNetworkParameters(const BACnetNetworkParameters& networkParameters, bool relayedByVirtualRouter);
+    bool SetFromNetworkParameters(const BACnetNetworkParameters& networkParameters, bool relayedByVirtualRouter,
+                                  bool answer);
     // The header of an answer sent for the addressed network when no
     // sending device is known: the received message's destination becomes
-    // the source and its source the destination.
+    // the source and its source the destination. What was sent to every
+    // network is answered to its sender alone, never to every network.
     bool SetFromOnlyNetworkParameters(const BACnetNetworkParameters* networkParameters);
 
     std::uint16_t GetDestinationNetwork() const { return dnet_; }

@@ -44,7 +44,9 @@ bool CopyAddressing(const BACnetNPDU& npdu, BACnetNetworkParameters& networkPara
     }
     const std::uint16_t dnet = npdu.HasDestination() ? npdu.GetDestinationNetwork() : kLocalNetwork;
     networkParameters.SetDestinationNetwork(dnet);
-    if (dnet == kGlobalBroadcastNetwork) {
+    // A destination without a DADR is every station of DNET (of every
+    // network for X'FFFF'): the message is a broadcast.
+    if (dnet == kGlobalBroadcastNetwork || (npdu.HasDestination() && npdu.GetDestinationAddressLength() == 0)) {
         networkParameters.SetBroadcast(true);
     }
     if (npdu.HasSource()) {
@@ -171,8 +173,10 @@ std::uint8_t BACnetNetworkLayer::ProcessNetworkLayerMessage(BACnetPacket* incomi
     switch (incoming->GetNPDU().GetNetworkLayerMessageType()) {
         case BACnetNetworkMessageType::kWhatIsNetworkNumber:
             return ProcessWhatIsNetworkNumber(incoming, networkParameters, response);
-        case BACnetNetworkMessageType::kNetworkNumberIs: return ProcessNetworkNumberIs(incoming, networkParameters);
-        default: break;
+        case BACnetNetworkMessageType::kNetworkNumberIs:
+            return ProcessNetworkNumberIs(incoming, networkParameters);
+        default:
+            break;
     }
     if (physicalRouter_.IsActive()) {
         return ProcessRouterMessage(incoming, networkParameters, response);
@@ -207,8 +211,9 @@ std::uint8_t BACnetNetworkLayer::ProcessWhatIsNetworkNumber(BACnetPacket* incomi
                                                             BACnetPacket* response) {
     const BACnetNPDU& npdu = incoming->GetNPDU();
     if (npdu.HasDestination() || npdu.HasSource()) {
-        BACNET_LOG_FYI("Received WhatIsNetworkNumber message with source/destination routing information, "
-                       "ignore");
+        BACNET_LOG_FYI(
+            "Received WhatIsNetworkNumber message with source/destination routing information, "
+            "ignore");
         return kHandled;
     }
     const BACnetStackNetworkPortBase* port = FindReceivingPort(*networkParameters, BACNET_LOG_SITE);
@@ -216,8 +221,9 @@ std::uint8_t BACnetNetworkLayer::ProcessWhatIsNetworkNumber(BACnetPacket* incomi
         return kFailed;
     }
     if (port->GetNetworkNumberQuality() == BACnetNetworkNumberQuality::kUnknown) {
-        BACNET_LOG_FYI("Received WhatIsNetworkNumber message, but the network number quality is unknown for the "
-                       "NetworkPortObject that received this message, ignore");
+        BACNET_LOG_FYI(
+            "Received WhatIsNetworkNumber message, but the network number quality is unknown for the "
+            "NetworkPortObject that received this message, ignore");
         return kHandled;
     }
     std::unique_ptr<BACnetNetworkNumberIs> answer(
@@ -226,7 +232,7 @@ std::uint8_t BACnetNetworkLayer::ProcessWhatIsNetworkNumber(BACnetPacket* incomi
         BACNET_LOG_ERROR("Failed to create the NetworkNumberIs message");
         return kFailed;
     }
-    if (!PrepareOutgoingNPDU(networkParameters, database_->GetMainNetworkDevice(), &response->GetNPDU())) {
+    if (!PrepareOutgoingNPDU(networkParameters, database_->GetMainNetworkDevice(), &response->GetNPDU(), false)) {
         BACNET_LOG_ERROR("failed to prepare the outgoing NPDU based on the network parameters");
         return kFailed;
     }
@@ -257,9 +263,10 @@ std::uint8_t BACnetNetworkLayer::ProcessNetworkNumberIs(BACnetPacket* incoming,
     switch (port->GetNetworkNumberQuality()) {
         case BACnetNetworkNumberQuality::kConfigured:
             if (configured && announced != port->GetNetworkNumber()) {
-                BACNET_LOG_FYI("NetworkNumberIs: received configured number %u conflicts with locally configured "
-                               "number %u - ignoring",
-                               static_cast<unsigned>(announced), static_cast<unsigned>(port->GetNetworkNumber()));
+                BACNET_LOG_FYI(
+                    "NetworkNumberIs: received configured number %u conflicts with locally configured "
+                    "number %u - ignoring",
+                    static_cast<unsigned>(announced), static_cast<unsigned>(port->GetNetworkNumber()));
             }
             return kHandled;
         case BACnetNetworkNumberQuality::kLearnedConfigured:
@@ -267,14 +274,15 @@ std::uint8_t BACnetNetworkLayer::ProcessNetworkNumberIs(BACnetPacket* incoming,
                 return kHandled;
             }
             break;
-        default: break;
+        default:
+            break;
     }
     if (!port->SetNetworkNumber(announced)) {
         BACNET_LOG_ERROR("Failed to set the network number to %u", static_cast<unsigned>(announced));
         return kFailed;
     }
-    const std::uint8_t quality = configured ? BACnetNetworkNumberQuality::kLearnedConfigured
-                                            : BACnetNetworkNumberQuality::kLearned;
+    const std::uint8_t quality =
+        configured ? BACnetNetworkNumberQuality::kLearnedConfigured : BACnetNetworkNumberQuality::kLearned;
     if (!port->SetNetworkNumberQuality(quality)) {
         BACNET_LOG_ERROR("Failed to set the network number quality");
         return kFailed;
@@ -316,7 +324,7 @@ void BACnetNetworkLayer::GetDevicesToRespond(const BACnetNPDU* npdu,
 }
 
 bool BACnetNetworkLayer::PrepareOutgoingNPDU(const BACnetNetworkParameters* networkParameters,
-                                             const BACnetNetworkDevice* device, BACnetNPDU* npdu) const {
+                                             const BACnetNetworkDevice* device, BACnetNPDU* npdu, bool answer) const {
     if (networkParameters == nullptr) {
         BACNET_LOG_ERROR("Network parameters does not exist");
         return false;
@@ -335,7 +343,7 @@ bool BACnetNetworkLayer::PrepareOutgoingNPDU(const BACnetNetworkParameters* netw
         }
         return true;
     }
-    if (!npdu->SetFromNetworkParameters(*networkParameters, IsVirtualDevice(device->GetDeviceInstance()))) {
+    if (!npdu->SetFromNetworkParameters(*networkParameters, IsVirtualDevice(device->GetDeviceInstance()), answer)) {
         BACNET_LOG_ERROR("Failed to set the outgoing NPDU from the networkParameters");
         return false;
     }

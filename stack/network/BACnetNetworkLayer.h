@@ -79,9 +79,10 @@ public:
     void GetDevicesToRespond(const BACnetNPDU* npdu, const BACnetNetworkParameters* networkParameters,
                              std::vector<BACnetDBDevice*>& devices) const;
     // Fills the header of an outgoing NPDU from its record; an NPDU that is
-    // valid already stays as it is.
+    // valid already stays as it is. An `answer` to a transaction goes to the
+    // record's sender alone (BACnetNPDU::SetFromNetworkParameters).
     bool PrepareOutgoingNPDU(const BACnetNetworkParameters* networkParameters, const BACnetNetworkDevice* device,
-                             BACnetNPDU* npdu) const;
+                             BACnetNPDU* npdu, bool answer) const;
     // A global broadcast (DNET X'FFFF') that a local device sends through
     // router port `portId`: every other port of the router that is up
     // carries it too, as its local broadcast, the device being on each of
@@ -135,6 +136,7 @@ private:
         Mac sender;
         Mac peer;
     };
+    // Whole seconds of the clock the router measures its waits on.
     std::uint64_t Seconds() const;
     // The router port a received message came on; false when it cannot be told.
     bool FindIngressPort(const BACnetNetworkParameters& networkParameters, std::uint8_t* portId) const;

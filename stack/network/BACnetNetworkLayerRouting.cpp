@@ -19,6 +19,7 @@
 #include "stack/network/BACnetRouterDiscoveryMessages.h"
 #include "stack/network/BACnetRouterPortLinks.h"
 #include "stack/network/BACnetRoutingTableEntry.h"
+#include "stack/network/BACnetStackClock.h"
 
 #include <algorithm>
 #include <array>
@@ -102,8 +103,7 @@ bool IsUsableSource(const BACnetNPDU& npdu) {
 }  // namespace
 
 std::uint64_t BACnetNetworkLayer::Seconds() const {
-    return callbacks_ != nullptr && callbacks_->CallbackGetSystemTime != nullptr ? callbacks_->CallbackGetSystemTime()
-                                                                                 : 0;
+    return BACnetStackClock::MonotonicSeconds(callbacks_);
 }
 
 bool BACnetNetworkLayer::IsRouterPortNetwork(std::uint16_t network) const {
@@ -487,11 +487,9 @@ void BACnetNetworkLayer::HoldForRoute(const BACnetNPDU& npdu, const Ingress& ing
                                       std::uint16_t apduLength) {
     const std::uint16_t dnet = npdu.GetDestinationNetwork();
     SearchRoute(dnet, ingress.portId);
-    if (callbacks_ == nullptr || callbacks_->CallbackGetSystemTime == nullptr) {
-        BACNET_LOG_FYI(
-            "Not holding a message for dnet=[%u]: CallbackGetSystemTime is not registered, so nothing could "
-            "expire it",
-            unsigned{dnet});
+    if (!BACnetStackClock::HasMonotonicTime(callbacks_)) {
+        BACNET_LOG_FYI("Not holding a message for dnet=[%u]: no clock is registered, so nothing could expire it",
+                       unsigned{dnet});
         Reject(ingress, npdu, kRejectNotConnected, dnet);
         return;
     }

@@ -25,7 +25,8 @@ BACnetPacket* BACnetPacket::CreateForNetworkType(std::uint8_t networkType) {
     switch (networkType) {
         case kNetworkTypeIPv4:
             return new (std::nothrow) BACnetIPPacket();
-        case kNetworkTypeMSTP: return new (std::nothrow) BACnetMSTPPacket();
+        case kNetworkTypeMSTP:
+            return new (std::nothrow) BACnetMSTPPacket();
         default: {
             const Maker maker = networkType < kNetworkTypeCount ? makers_[networkType] : nullptr;
             return maker != nullptr ? maker() : nullptr;
@@ -124,6 +125,10 @@ bool BACnetPacket::IsUnconfirmedRequest() const {
     return apdu_ != nullptr && apdu_->GetPDUType() == BACnetPDUType::kUnconfirmedRequest;
 }
 
+bool BACnetPacket::IsTransactionAnswer() const {
+    return apdu_ != nullptr && !IsConfirmedRequest() && !IsUnconfirmedRequest();
+}
+
 bool BACnetPacket::GetConfirmedRequestInvokeId(std::uint8_t* invokeId) const {
     if (invokeId == nullptr) {
         BACNET_LOG_ERROR("Variable to store the invoke id does not exist");
@@ -163,8 +168,7 @@ std::uint16_t BACnetPacket::Decode(const std::uint8_t* buffer, std::uint16_t len
 std::uint16_t BACnetPacket::DecodeUsingSupportedServices(const std::uint8_t* buffer, std::uint16_t length,
                                                          const std::vector<BACnetNetworkDevice*>& devices,
                                                          BACnetStackErrorContainer* errorContainer) {
-    return DecodeWith(buffer, length, &devices, errorContainer,
-                      BACNET_LOG_SITE);
+    return DecodeWith(buffer, length, &devices, errorContainer, BACNET_LOG_SITE);
 }
 
 std::uint16_t BACnetPacket::DecodeWith(const std::uint8_t* buffer, std::uint16_t length,
@@ -192,8 +196,7 @@ std::uint16_t BACnetPacket::DecodeWith(const std::uint8_t* buffer, std::uint16_t
         return 0;
     }
     const std::uint16_t apduLength =
-        DecodeAPDU(buffer + npduLength, static_cast<std::uint16_t>(length - npduLength), devices, errorContainer,
-                   site);
+        DecodeAPDU(buffer + npduLength, static_cast<std::uint16_t>(length - npduLength), devices, errorContainer, site);
     if (apduLength == 0) {
         return 0;
     }
@@ -368,10 +371,17 @@ BACnetPacket* BACnetPacket::CreateSegment(std::uint32_t segmentIndex, std::uint3
 
 bool BACnetPacket::GetAttributes(RenderableAttributes& attributes) const {
     switch (GetNetworkType()) {
-        case kNetworkTypeIPv4: attributes["networkType"] = "IP"; return true;
-        case kNetworkTypeMSTP: attributes["networkType"] = "MSTP"; return true;
-        case kNetworkTypeSC: attributes["networkType"] = "SC"; return true;
-        default: return false;
+        case kNetworkTypeIPv4:
+            attributes["networkType"] = "IP";
+            return true;
+        case kNetworkTypeMSTP:
+            attributes["networkType"] = "MSTP";
+            return true;
+        case kNetworkTypeSC:
+            attributes["networkType"] = "SC";
+            return true;
+        default:
+            return false;
     }
 }
 

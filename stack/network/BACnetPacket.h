@@ -93,6 +93,9 @@ public:
     BACnetConfirmedRequestPDU* GetConfirmedRequestPDU() const;
     bool IsConfirmedRequest() const;
     bool IsUnconfirmedRequest() const;
+    // An APDU that answers a transaction of one peer (an ACK, Error, Reject,
+    // Abort or Segment-ACK): it goes to that peer alone.
+    bool IsTransactionAnswer() const;
     bool GetConfirmedRequestInvokeId(std::uint8_t* invokeId) const;
 
     BACnetNPDU& GetNPDU() { return npdu_; }
@@ -119,8 +122,7 @@ public:
     // of this packet's Confirmed-Request or Complex-ACK, cut for
     // `maxApduLength`; null when the APDU fits, the index is past the last
     // segment, or on failure. The caller owns it.
-    BACnetPacket* CreateSegment(std::uint32_t segmentIndex, std::uint32_t maxApduLength,
-                                std::uint8_t windowSize) const;
+    BACnetPacket* CreateSegment(std::uint32_t segmentIndex, std::uint32_t maxApduLength, std::uint8_t windowSize) const;
 
 protected:
     // Copies the NPDU, a clone of the APDU and the lengths of this packet

@@ -34,6 +34,7 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/objects/BACnetStackAccessCredential.h"
@@ -131,7 +132,8 @@ void BACnetDBDevice::CreateAccessControlState(std::uint32_t objectIdentifier) {
             return;
     }
     if (state == nullptr || !SetObjectStateAndTakeControl(objectIdentifier, state)) {
-        BACNET_LOG_ERROR("no state for objectType=[%u] instance=[%u]", unsigned{ObjectTypeOf(objectIdentifier)},
+        BACNET_LOG_ERROR("no state for objectType=[%s] instance=[%u]",
+                         BACnetLogName::ObjectType(ObjectTypeOf(objectIdentifier)).Text(),
                          InstanceOf(objectIdentifier));
     }
 }
@@ -257,8 +259,9 @@ std::optional<bool> BACnetDBDevice::SetAccessUserList(std::uint32_t instance, st
         const auto* reference = dynamic_cast<const BACnetDeviceObjectReference*>(value->GetObjectAtOffset(element));
         if (reference == nullptr || !reference->IsValid()) {
             BACNET_LOG_ERROR_IN("SetGeneratedPropertyValue",
-                                "accessUser %u property=[%u] element[%u] is not a valid BACnetDeviceObjectReference",
-                                instance, propertyIdentifier, static_cast<unsigned>(element));
+                                "accessUser %u property=[%s] element[%u] is not a valid BACnetDeviceObjectReference",
+                                instance, BACnetLogName::Property(propertyIdentifier).Text(),
+                                static_cast<unsigned>(element));
             return BACnetPropertyAnswer::Refuse(errorContainer, BACnetErrorCode::kInvalidDataType);
         }
     }
@@ -268,9 +271,10 @@ std::optional<bool> BACnetDBDevice::SetAccessUserList(std::uint32_t instance, st
         const std::uint16_t referenced = reference->GetObjectIdentifier().GetObjectType();
         if (referenced != expected) {
             BACNET_LOG_ERROR_IN("SetGeneratedPropertyValue",
-                                "accessUser %u property=[%u] element[%u] references objectType=[%u], expected=[%u]",
-                                instance, propertyIdentifier, static_cast<unsigned>(element), unsigned{referenced},
-                                unsigned{expected});
+                                "accessUser %u property=[%s] element[%u] references objectType=[%s], expected=[%s]",
+                                instance, BACnetLogName::Property(propertyIdentifier).Text(),
+                                static_cast<unsigned>(element), BACnetLogName::ObjectType(referenced).Text(),
+                                BACnetLogName::ObjectType(expected).Text());
             return BACnetPropertyAnswer::Refuse(errorContainer, BACnetErrorCode::kValueOutOfRange);
         }
     }

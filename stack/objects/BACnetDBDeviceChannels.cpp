@@ -12,6 +12,7 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/objects/BACnetStackChannel.h"
@@ -60,7 +61,8 @@ void BACnetDBDevice::CreateChannelOrGroupState(std::uint32_t objectIdentifier) {
         state = new (std::nothrow) BACnetStackGroup();
     }
     if (state == nullptr || !SetObjectStateAndTakeControl(objectIdentifier, state)) {
-        BACNET_LOG_ERROR("no state for object type=[%u] instance=[%u]", unsigned{ObjectTypeOf(objectIdentifier)},
+        BACNET_LOG_ERROR("no state for object type=[%s] instance=[%u]",
+                         BACnetLogName::ObjectType(ObjectTypeOf(objectIdentifier)).Text(),
                          InstanceOf(objectIdentifier));
     }
 }

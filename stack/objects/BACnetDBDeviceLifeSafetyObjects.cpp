@@ -23,6 +23,7 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetLifeSafetyEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/objects/BACnetStackLifeSafetyObject.h"
@@ -106,8 +107,9 @@ void BACnetDBDevice::CreateLifeSafetyState(std::uint32_t objectIdentifier) {
         state->SetLifeSafetyAlarmValues(hostList(Property::kLifeSafetyAlarmValues));
     }
     if (state == nullptr || !SetObjectStateAndTakeControl(objectIdentifier, state.get())) {
-        BACNET_LOG_ERROR("no state for life safety object type=[%u] instance=[%u]",
-                         unsigned{ObjectTypeOf(objectIdentifier)}, InstanceOf(objectIdentifier));
+        BACNET_LOG_ERROR("no state for life safety object type=[%s] instance=[%u]",
+                         BACnetLogName::ObjectType(ObjectTypeOf(objectIdentifier)).Text(),
+                         InstanceOf(objectIdentifier));
         return;
     }
     state.release();

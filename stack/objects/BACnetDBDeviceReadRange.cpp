@@ -5,6 +5,7 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/objects/BACnetStackEventLog.h"
@@ -114,9 +115,9 @@ bool BACnetDBDevice::GetGenericListElementsForReadRange(
                                                        arrayIndex, callbacks, errorContainer, &list, nullptr);
     if (!read) {
         BACNET_LOG_ERROR(
-            "failed to read the list for ReadRange: objectType=[%u], objectInstance=[%u], propertyIdentifier=[%u]",
-            static_cast<unsigned>(objectType), static_cast<unsigned>(instance),
-            static_cast<unsigned>(propertyIdentifier));
+            "failed to read the list for ReadRange: objectType=[%s], objectInstance=[%u], propertyIdentifier=[%s]",
+            BACnetLogName::ObjectType(objectType).Text(), static_cast<unsigned>(instance),
+            BACnetLogName::Property(propertyIdentifier).Text());
         if (!errorContainer->IsSet()) {
             errorContainer->SetAbort(BACnetAbortReasonCode::kOther);
         }

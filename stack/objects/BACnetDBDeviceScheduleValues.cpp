@@ -12,6 +12,7 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/objects/BACnetStackCalendar.h"
@@ -68,8 +69,9 @@ void BACnetDBDevice::CreateScheduleState(std::uint32_t objectIdentifier) {
         state = new (std::nothrow) BACnetStackCalendar();
     }
     if (state == nullptr) {
-        BACNET_LOG_ERROR("no memory for the state of object type [%u] instance [%u]",
-                         unsigned{ObjectTypeOf(objectIdentifier)}, InstanceOf(objectIdentifier));
+        BACNET_LOG_ERROR("no memory for the state of object type [%s] instance [%u]",
+                         BACnetLogName::ObjectType(ObjectTypeOf(objectIdentifier)).Text(),
+                         InstanceOf(objectIdentifier));
         return;
     }
     if (!SetObjectStateAndTakeControl(objectIdentifier, state)) {

@@ -25,6 +25,7 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/objects/BACnetStackTrendLog.h"
@@ -302,8 +303,9 @@ bool BACnetDBDevice::RunTrendLogMultiple(BACnetStackTrendLogMultiple* log, std::
             if (item == nullptr || !record->InsertSingleLogDataAndTakeControl(item)) {
                 delete item;
                 BACNET_LOG_ERROR(
-                    "failed to insert the log record for objectType=[%u], objectInstance=[%u], propertyIdentifier=[%u]",
-                    objectType, objectInstance, property);
+                    "failed to insert the log record for objectType=[%s], objectInstance=[%u], propertyIdentifier=[%s]",
+                    BACnetLogName::ObjectType(objectType).Text(), objectInstance,
+                    BACnetLogName::Property(property).Text());
                 return false;
             }
         } else if (IsProtocolError(error)) {
@@ -312,9 +314,11 @@ bool BACnetDBDevice::RunTrendLogMultiple(BACnetStackTrendLogMultiple* log, std::
             if (item == nullptr || !record->InsertSingleLogDataAndTakeControl(item)) {
                 delete item;
                 BACNET_LOG_ERROR(
-                    "failed to insert a failure with errorClass=[%u], errorCode=[%u] for objectType=[%u], "
-                    "objectInstance=[%u], propertyIdentifier=[%u]",
-                    unsigned{error.GetErrorClass()}, unsigned{error.GetCode()}, objectType, objectInstance, property);
+                    "failed to insert a failure with errorClass=[%s], errorCode=[%s] for objectType=[%s], "
+                    "objectInstance=[%u], propertyIdentifier=[%s]",
+                    BACnetLogName::ErrorClass(error.GetErrorClass()).Text(),
+                    BACnetLogName::ErrorCode(error.GetCode()).Text(), BACnetLogName::ObjectType(objectType).Text(),
+                    objectInstance, BACnetLogName::Property(property).Text());
                 return false;
             }
         } else {

@@ -9,6 +9,7 @@
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 
 #include <algorithm>
@@ -213,8 +214,8 @@ bool BACnetStackAveraging::SetProperty(std::uint32_t propertyIdentifier, const B
             ResetWindow();
             return true;
         default:
-            BACNET_LOG_FYI("propertyIdentifier=[%u] write is not supported by this averaging object",
-                           propertyIdentifier);
+            BACNET_LOG_FYI("propertyIdentifier=[%s] write is not supported by this averaging object",
+                           BACnetLogName::Property(propertyIdentifier).Text());
             BACnetPropertyAnswer::Refuse(errorContainer, BACnetErrorCode::kWriteAccessDenied);
             return false;
     }

@@ -10,6 +10,7 @@
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/objects/BACnetStackArrayPropertyReader.h"
 
@@ -332,8 +333,8 @@ bool BACnetStackLoadControl::SetProperty(std::uint32_t propertyIdentifier, bool 
         case Property::kShedLevels:
             return SetShedLevelsProperty(useArrayIndex, arrayIndex, errorContainer, *value);
         default:
-            BACNET_LOG_FYI("propertyIdentifier=[%u] write is not supported by this load control object",
-                           propertyIdentifier);
+            BACNET_LOG_FYI("propertyIdentifier=[%s] write is not supported by this load control object",
+                           BACnetLogName::Property(propertyIdentifier).Text());
             BACnetPropertyAnswer::Refuse(errorContainer, BACnetErrorCode::kWriteAccessDenied);
             return false;
     }

@@ -14,6 +14,7 @@
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 
@@ -246,7 +247,8 @@ bool BACnetStackSchedule::GetProperty(std::uint32_t propertyIdentifier, bool use
         case Property::kWeeklySchedule:
             return GetWeeklySchedule(useArrayIndex, arrayIndex, *errorContainer, *value);
         default:
-            BACNET_LOG_FYI("propertyIdentifier=[%u] is not handled by this schedule memory object", propertyIdentifier);
+            BACNET_LOG_FYI("propertyIdentifier=[%s] is not handled by this schedule memory object",
+                           BACnetLogName::Property(propertyIdentifier).Text());
             return false;
     }
 }
@@ -377,8 +379,8 @@ bool BACnetStackSchedule::SetProperty(std::uint32_t propertyIdentifier, bool use
         case Property::kPriorityForWriting:
             return SetPriorityForWriting(useArrayIndex, *errorContainer, *value);
         default:
-            BACNET_LOG_FYI("propertyIdentifier=[%u] write is not supported by this schedule object",
-                           propertyIdentifier);
+            BACNET_LOG_FYI("propertyIdentifier=[%s] write is not supported by this schedule object",
+                           BACnetLogName::Property(propertyIdentifier).Text());
             return RefuseProperty(*errorContainer, BACnetErrorCode::kWriteAccessDenied);
     }
 }

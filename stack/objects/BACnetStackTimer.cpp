@@ -11,6 +11,7 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetLightingColorTimerEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 
 #include <algorithm>
@@ -151,7 +152,8 @@ bool BACnetStackTimer::GetProperty(std::uint32_t propertyIdentifier, bool useArr
         case Property::kTimerRunning:
             return append(new (std::nothrow) BACnetPrimitiveBOOL(IsRunning()));
         default:
-            BACNET_LOG_FYI("propertyIdentifier=[%u] is not handled by this timer memory object", propertyIdentifier);
+            BACNET_LOG_FYI("propertyIdentifier=[%s] is not handled by this timer memory object",
+                           BACnetLogName::Property(propertyIdentifier).Text());
             return false;
     }
 }
@@ -223,11 +225,12 @@ bool BACnetStackTimer::SetProperty(std::uint32_t propertyIdentifier, bool /*useA
         case Property::kInitialTimeout:
         case Property::kLastStateChange:
         case Property::kStateChangeValues:
-            BACNET_LOG_FYI("propertyIdentifier=[%u] is held by the timer engine and cannot be written",
-                           propertyIdentifier);
+            BACNET_LOG_FYI("propertyIdentifier=[%s] is held by the timer engine and cannot be written",
+                           BACnetLogName::Property(propertyIdentifier).Text());
             return BACnetPropertyAnswer::Refuse(error, BACnetErrorCode::kWriteAccessDenied);
         default:
-            BACNET_LOG_FYI("propertyIdentifier=[%u] is not held by the timer engine", propertyIdentifier);
+            BACNET_LOG_FYI("propertyIdentifier=[%s] is not held by the timer engine",
+                           BACnetLogName::Property(propertyIdentifier).Text());
             return false;
     }
 }

@@ -5,6 +5,7 @@
 #include "stack/datatypes/BACnetMemberValues.h"
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
 
 namespace ZyrBACnetStack {
@@ -18,8 +19,8 @@ bool DecodeNotificationHead(BACnetMemberDecoder& decoder, BACnetPrimitiveUINT& p
         return false;
     }
     if (deviceIdentifier.GetObjectType() != BACnetObjectType::kDevice) {
-        BACNET_LOG_ERROR_AT(decoder.Site(), "initiatingDeviceIdentifier is not a Device object, objectType=[%u]",
-                            static_cast<unsigned>(deviceIdentifier.GetObjectType()));
+        BACNET_LOG_ERROR_AT(decoder.Site(), "initiatingDeviceIdentifier is not a Device object, objectType=[%s]",
+                            BACnetLogName::ObjectType(deviceIdentifier.GetObjectType()).Text());
         RecordReject(decoder.Errors(), BACnetRejectReasonCode::kParameterOutOfRange);
         return false;
     }

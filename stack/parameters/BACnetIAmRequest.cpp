@@ -7,6 +7,7 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/RenderableElement.h"
 #include "stack/encoding/RenderableValue.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
 
 namespace ZyrBACnetStack {
@@ -75,8 +76,8 @@ std::uint16_t BACnetIAmRequest::Decode(const std::uint8_t* buffer, std::uint16_t
         return 0;
     }
     if (deviceIdentifier_.GetObjectType() != BACnetObjectType::kDevice) {
-        BACNET_LOG_ERROR("I-Am device identifier must be object type=device, got=[%u]",
-                         static_cast<unsigned>(deviceIdentifier_.GetObjectType()));
+        BACNET_LOG_ERROR("I-Am device identifier must be object type=device, got=[%s]",
+                         BACnetLogName::ObjectType(deviceIdentifier_.GetObjectType()).Text());
         RecordReject(decoder.Errors(), BACnetRejectReasonCode::kInvalidTag);
         return 0;
     }

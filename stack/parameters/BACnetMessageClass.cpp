@@ -18,20 +18,6 @@ void BACnetMessageClass::Reset() {
     character_.SetContextTag(kCharacterTag);
 }
 
-void BACnetMessageClass::SetNumeric(std::uint32_t value) {
-    Reset();
-    numeric_.SetValue(value);
-    numeric_.SetContextTag(kNumericTag);
-    SetValid(true);
-}
-
-void BACnetMessageClass::SetCharacter(const BACnetPrimitiveCharSTRING& text) {
-    Reset();
-    character_ = text;
-    character_.SetContextTag(kCharacterTag);
-    SetValid(text.IsValid());
-}
-
 const BACnetObjectBase* BACnetMessageClass::ChosenArm() const {
     if (numeric_.IsValid()) {
         return &numeric_;

@@ -40,10 +40,6 @@ public:
     // False when neither choice is valid.
     bool GetElements(RenderableElementList& elements) const override;
 
-    // Each replaces the other choice.
-    void SetNumeric(std::uint32_t value);
-    void SetCharacter(const BACnetPrimitiveCharSTRING& text);
-
     const BACnetPrimitiveUINT& GetNumeric() const { return numeric_; }
     const BACnetPrimitiveCharSTRING& GetCharacter() const { return character_; }
 

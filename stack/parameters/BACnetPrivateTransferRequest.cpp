@@ -12,33 +12,10 @@
 
 namespace ZyrBACnetStack {
 
-namespace {
-
-constexpr std::uint32_t kVendorIdMask = BACnetPrivateTransferBody::kLargestVendorId;
-
-}  // namespace
-
 void BACnetPrivateTransferBody::Reset() {
     vendorId_.Reset();
     serviceNumber_.Reset();
     parameters_.Reset();
-}
-
-void BACnetPrivateTransferBody::SetVendorId(std::uint32_t vendorId) {
-    vendorId_.SetValue(vendorId & kVendorIdMask);
-    vendorId_.SetContextTag(kVendorIdTag);
-}
-
-void BACnetPrivateTransferBody::SetServiceNumber(std::uint32_t serviceNumber) {
-    serviceNumber_.SetValue(serviceNumber);
-    serviceNumber_.SetContextTag(kServiceNumberTag);
-}
-
-void BACnetPrivateTransferBody::SetServiceParameters(const BACnetAbstractSyntaxType* parameters) {
-    parameters_.Reset();
-    if (parameters != nullptr) {
-        parameters_ = *parameters;
-    }
 }
 
 std::uint16_t BACnetPrivateTransferBody::Decode(const std::uint8_t* buffer, std::uint16_t length,

@@ -42,11 +42,6 @@ public:
     bool IsEqual(const BACnetPrivateTransferBody& other) const;
     void AddElements(RenderableElementList& elements) const;
 
-    // Stores the low 16 bits of `vendorId`.
-    void SetVendorId(std::uint32_t vendorId);
-    void SetServiceNumber(std::uint32_t serviceNumber);
-    void SetServiceParameters(const BACnetAbstractSyntaxType* parameters);
-
     std::uint32_t GetVendorId() const { return vendorId_.GetValue(); }
     std::uint32_t GetServiceNumber() const { return serviceNumber_.GetValue(); }
     bool HasServiceParameters() const { return parameters_.IsValid(); }

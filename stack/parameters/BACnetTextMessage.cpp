@@ -7,7 +7,6 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/BACnetTag.h"
 #include "stack/encoding/RenderableValue.h"
-#include "stack/enums/BACnetObjectType.h"
 
 namespace ZyrBACnetStack {
 
@@ -16,24 +15,6 @@ void BACnetTextMessage::Reset() {
     priority_.Reset();
     messageClass_.Reset();
     message_.Reset();
-}
-
-bool BACnetTextMessage::SetTextMessage(std::uint32_t sourceDevice, const BACnetMessageClass* messageClass,
-                                       std::uint32_t priority, const BACnetPrimitiveCharSTRING& message) {
-    Reset();
-    if (priority > kLargestPriority || !message.IsValid() ||
-        !SetObjectIdentifierMember(sourceDevice_, BACnetObjectType::kDevice, sourceDevice, kSourceDeviceTag)) {
-        BACNET_LOG_ERROR("Failed to set the text message");
-        return false;
-    }
-    if (messageClass != nullptr && messageClass->IsValid()) {
-        messageClass_ = *messageClass;
-    }
-    priority_.SetValue(priority);
-    priority_.SetContextTag(kPriorityTag);
-    message_ = message;
-    message_.SetContextTag(kMessageTag);
-    return true;
 }
 
 std::uint16_t BACnetTextMessage::Decode(const std::uint8_t* buffer, std::uint16_t length,

@@ -40,10 +40,6 @@ public:
     bool IsEqual(const BACnetTextMessage& other) const;
     void AddElements(RenderableElementList& elements) const;
 
-    // Each member set with its context tag.
-    bool SetTextMessage(std::uint32_t sourceDevice, const BACnetMessageClass* messageClass, std::uint32_t priority,
-                        const BACnetPrimitiveCharSTRING& message);
-
     std::uint32_t GetTextMessageSourceDevice() const { return sourceDevice_.GetObjectInstance(); }
     std::uint32_t GetMessagePriority() const { return priority_.GetValue(); }
     const BACnetMessageClass& GetMessageClass() const { return messageClass_; }

@@ -63,6 +63,7 @@
 #include "stack/datatypes/BACnetPriorityValue.h"
 #include "stack/datatypes/BACnetProcessIdSelection.h"
 #include "stack/datatypes/BACnetPropertyAccessResult.h"
+#include "stack/datatypes/BACnetPropertyProfileTable.h"
 #include "stack/datatypes/BACnetReadAccessResult.h"
 #include "stack/datatypes/BACnetReadAccessSpecification.h"
 #include "stack/datatypes/BACnetRecipient.h"
@@ -79,7 +80,9 @@
 #include "stack/datatypes/BACnetxyColor.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetObjectFactoryRegistry.h"
+#include "stack/encoding/BACnetPropertyProfileRegistry.h"
 #include "stack/encoding/BACnetStackDatatype.h"
+#include "stack/enums/BACnetEnumerationFactory.h"
 #include "stack/parameters/BACnetEventNotificationRequests.h"
 #include "stack/parameters/BACnetEventParameter.h"
 #include "stack/parameters/BACnetFaultParameter.h"
@@ -97,6 +100,8 @@ bool BACnetObjectFactoryClasses::RegisterValueClasses() {
 #undef BACNET_OPTIONAL_CHOICE
 #undef BACNET_OPTIONAL_CONSTRUCTED
 #undef BACNET_FACTORY_CLASS
+    all = BACnetObjectFactoryRegistry::RegisterEnumerationFactory(&BACnetEnumerationFactory::Create) && all;
+    all = BACnetPropertyProfileRegistry::Register(&BACnetPropertyProfileTable::FindValueProfile) && all;
     return all;
 }
 

@@ -7,6 +7,7 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/BACnetTag.h"
 #include "stack/encoding/RenderableValue.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
 
 namespace ZyrBACnetStack {
@@ -48,8 +49,8 @@ std::uint16_t BACnetYouAreRequest::Decode(const std::uint8_t* buffer, std::uint1
                 return 0;
             }
             if (deviceIdentifier_.GetObjectType() != BACnetObjectType::kDevice) {
-                BACNET_LOG_ERROR("You-Are device identifier must be object type=device, got=[%u]",
-                                 static_cast<unsigned>(deviceIdentifier_.GetObjectType()));
+                BACNET_LOG_ERROR("You-Are device identifier must be object type=device, got=[%s]",
+                                 BACnetLogName::ObjectType(deviceIdentifier_.GetObjectType()).Text());
                 deviceIdentifier_.Reset();
                 return refuse(BACnetRejectReasonCode::kInvalidTag);
             }

@@ -10,6 +10,7 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/network/BACnetNetworkDatabase.h"
 #include "stack/network/BACnetNetworkDevice.h"
+#include "stack/network/BACnetStackClock.h"
 #include "stack/sc/BACnetSCCommon.h"
 #include "stack/sc/BACnetSCDirectConnectManager.h"
 #include "stack/sc/BACnetSCHubConnectorHelpers.h"
@@ -446,10 +447,9 @@ void BACnetDataLinkSC::FinishLeavingHub() {
 }
 
 void BACnetDataLinkSC::CloseWhenLeft(std::string_view connectionString) {
-    if (!IsWaitedOnConnection(connectionString) && callbacks_ != nullptr &&
-        callbacks_->CallbackGetSystemTime != nullptr) {
-        leftConnections_.push_back(
-            {std::string(connectionString), callbacks_->CallbackGetSystemTime() + kLeftConnectionGraceSeconds});
+    if (!IsWaitedOnConnection(connectionString) && BACnetStackClock::HasMonotonicTime(callbacks_)) {
+        leftConnections_.push_back({std::string(connectionString),
+                                    BACnetStackClock::MonotonicSeconds(callbacks_) + kLeftConnectionGraceSeconds});
     }
 }
 
@@ -632,10 +632,10 @@ void BACnetDataLinkSC::EmitBACnetSCStateChange(std::uint8_t stateMachine, std::u
 }
 
 BACnetDateTime BACnetDataLinkSC::GetCurrentDateTime() const {
-    if (callbacks_ == nullptr || callbacks_->CallbackGetSystemTime == nullptr) {
+    if (!BACnetStackClock::HasSystemTime(callbacks_)) {
         return BACnetSCStatusMembers::UnspecifiedDateTime();
     }
-    return BACnetDateTime(static_cast<std::time_t>(callbacks_->CallbackGetSystemTime()), 0);
+    return BACnetDateTime(static_cast<std::time_t>(BACnetStackClock::SystemTimeSeconds(callbacks_)), 0);
 }
 
 void BACnetDataLinkSC::UpdateHubConnectionStatus(BACnetSCHubConnection& status, std::uint8_t& last, bool failover) {
@@ -730,7 +730,7 @@ bool BACnetDataLinkSC::StartChecks(bool& changed) {
         return false;
     }
     const char* missing = nullptr;
-    if (callbacks_ == nullptr || callbacks_->CallbackGetSystemTime == nullptr) {
+    if (!BACnetStackClock::HasMonotonicTime(callbacks_)) {
         missing =
             "CallbackGetSystemTime has not been registered.  BACnetSC requires the CallbackGetSystemTime to "
             "function";
@@ -773,7 +773,7 @@ bool BACnetDataLinkSC::Loop() {
         return changed;
     }
     if (!IsAnySCNetworkPortOutOfService()) {
-        const std::uint64_t now = callbacks_->CallbackGetSystemTime();
+        const std::uint64_t now = BACnetStackClock::MonotonicSeconds(callbacks_);
         // Each URI the host refused is asked again, also while others listen.
         if (hubFunctionEnabled_) {
             if (hubFunctionUrisListening_.waiting != 0) {

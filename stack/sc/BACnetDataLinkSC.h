@@ -104,6 +104,10 @@ public:
     // Known for a peer of the hub function: reachable while its connection
     // is open or, directly connected, while a peer holds its VMAC.
     bool IsReachable(const BACnetNetworkParameters& networkParameters) const override;
+    // What the peer announced in its Connect-Request or Connect-Accept: a
+    // peer of the hub function (by its connection or its VMAC), the hub the
+    // connector is connected to, or the directly connected node.
+    std::uint16_t GetPeerMaxNpduLength(const BACnetNetworkParameters& networkParameters) const override;
     // Once per tick: the Network Port's commands, lazy listening, the roles'
     // periodic work, then the Network Port brought in step. Whether anything
     // observable changed.

@@ -183,6 +183,30 @@ bool BACnetDataLinkSC::IsReachable(const BACnetNetworkParameters& networkParamet
            peers_.FindByVmac(networkParameters.GetOriginatingVirtualAddress()) != nullptr;
 }
 
+std::uint16_t BACnetDataLinkSC::GetPeerMaxNpduLength(const BACnetNetworkParameters& networkParameters) const {
+    const std::uint8_t* text = networkParameters.GetConnectionString();
+    if (text == nullptr) {
+        return 0;
+    }
+    const std::uint8_t* end = text + networkParameters.GetConnectionStringLength();
+    const std::string_view connection(reinterpret_cast<const char*>(text),
+                                      static_cast<std::size_t>(std::find(text, end, ';') - text));
+    const HubPeer* peer = peers_.FindByConnectionString(connection);
+    if (peer == nullptr && connection.size() == kVmacLength) {
+        peer = peers_.FindByVmac(text);
+    }
+    if (peer != nullptr) {
+        return peer->maxNpduLength;
+    }
+    for (const BACnetSCWebsocket* link :
+         {&hubConnector_.GetPrimaryLink(), &hubConnector_.GetFailoverLink(), &directConnectLink_}) {
+        if (!link->GetUri().empty() && link->GetUri() == connection) {
+            return link->GetPeerMaximumNPDULength();
+        }
+    }
+    return 0;
+}
+
 BACnetStackNetworkKey BACnetDataLinkSC::GetRequestPeer(const BACnetNetworkParameters& networkParameters) const {
     if (!networkParameters.IsClientRequest()) {
         return GetAnswerPeer(networkParameters);

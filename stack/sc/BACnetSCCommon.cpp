@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 
 namespace ZyrBACnetStack::BACnetSCCommon {
@@ -55,21 +54,6 @@ bool IsSecureWebsocketUri(const std::uint8_t* uri, std::uint32_t length) {
         }
     }
     return true;
-}
-
-std::string VMACToString(const std::uint8_t* vmac, std::uint32_t length) {
-    if (vmac == nullptr || length == 0) {
-        BACNET_LOG_ERROR("VMAC does not exist");
-        return {};
-    }
-    if (length != kVmacLength) {
-        BACNET_LOG_ERROR("Invalid VMAC");
-        return {};
-    }
-    char text[2 * kVmacLength + 1];
-    std::snprintf(text, sizeof text, "%02X%02X%02X%02X%02X%02X", vmac[0], vmac[1], vmac[2], vmac[3], vmac[4],
-                  vmac[5]);
-    return text;
 }
 
 }  // namespace ZyrBACnetStack::BACnetSCCommon

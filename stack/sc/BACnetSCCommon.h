@@ -3,7 +3,6 @@
 #include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
-#include <string>
 
 namespace ZyrBACnetStack {
 
@@ -20,10 +19,6 @@ bool GenerateRandomVMAC(std::uint8_t* buffer, std::uint8_t size);
 
 // Whether the URI begins with "wss://", compared without regard to case.
 bool IsSecureWebsocketUri(const std::uint8_t* uri, std::uint32_t length);
-
-// Twelve upper-case hexadecimal digits of a six-octet VMAC; empty (logged)
-// for none or another length.
-std::string VMACToString(const std::uint8_t* vmac, std::uint32_t length);
 
 }  // namespace BACnetSCCommon
 

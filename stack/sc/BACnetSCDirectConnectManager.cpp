@@ -3,7 +3,9 @@
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/network/BACnetStackClock.h"
 #include "stack/sc/BACnetDataLinkSC.h"
 #include "stack/sc/BACnetSCBVLL.h"
 #include "stack/sc/BACnetSCBVLLValidator.h"
@@ -73,8 +75,7 @@ Message* MakeConnectMessage(const BACnetDataLinkSC& dataLink) {
 // --- the initiating link ------------------------------------------------------------
 
 std::uint64_t BACnetSCDirectConnectManager::Now(const BACnetDataLinkSC& dataLink) {
-    const BACnetStackCallbackTable* callbacks = dataLink.callbacks_;
-    return callbacks != nullptr && callbacks->CallbackGetSystemTime != nullptr ? callbacks->CallbackGetSystemTime() : 0;
+    return BACnetStackClock::MonotonicSeconds(dataLink.callbacks_);
 }
 
 std::uint16_t BACnetSCDirectConnectManager::TakeMessageId(BACnetDataLinkSC& dataLink) {
@@ -485,9 +486,10 @@ bool BACnetSCDirectConnectManager::TakeBvlcResult(BACnetDataLinkSC& dataLink, co
     pending = 0;
     BACNET_LOG_ERROR_IN("ProcessIncomingPacket",
                         "Received direct-connect BVLCResult NAK. function=[%s] messageId=[%u] "
-                        "errorHeaderMarker=[0x%02X] errorClass=[%u] errorCode=[%u] errorDetails=[%.*s]",
+                        "errorHeaderMarker=[0x%02X] errorClass=[%s] errorCode=[%s] errorDetails=[%.*s]",
                         name, id, static_cast<unsigned>(result.GetErrorHeaderMarker()),
-                        static_cast<unsigned>(result.GetErrorClass()), static_cast<unsigned>(result.GetErrorCode()),
+                        BACnetLogName::ErrorClass(result.GetErrorClass()).Text(),
+                        BACnetLogName::ErrorCode(result.GetErrorCode()).Text(),
                         static_cast<int>(result.GetErrorDetailsLength()), result.GetErrorDetails());
     if (connect) {
         link.SetConnectRequestStatus(result.GetErrorCode() == BACnetErrorCode::kNodeDuplicateVmac
@@ -718,7 +720,8 @@ bool BACnetSCDirectConnectManager::DisconnectInitiatedForReplacement(BACnetDataL
     link.SetInitiatingPeerConnectionState(Link::kDisconnecting);
     dataLink.directInitiatorEstablished_ = false;
     const std::uint64_t now = Now(dataLink);
-    dataLink.directDisconnectDeadline_ = now != 0 ? now + kDisconnectWaitSeconds : 0;
+    dataLink.directDisconnectDeadline_ =
+        BACnetStackClock::HasMonotonicTime(dataLink.callbacks_) ? now + kDisconnectWaitSeconds : 0;
     if (!HubFunction::SendControlMessage(dataLink, request, id, AsOctets(link.GetUri()),
                                          static_cast<std::uint8_t>(link.GetUri().size()))) {
         dataLink.pendingDirectDisconnectRequestId_ = 0;

@@ -77,6 +77,7 @@ private:
     static void SetInitiatingState(BACnetDataLinkSC& dataLink, std::uint8_t state);
     static void SetWebsocketStatus(BACnetDataLinkSC& dataLink, std::uint8_t status);
     static std::uint16_t TakeMessageId(BACnetDataLinkSC& dataLink);
+    // Whole seconds of the clock the initiator's waits are measured on.
     static std::uint64_t Now(const BACnetDataLinkSC& dataLink);
 
     static bool ProcessInitiatorMessage(BACnetDataLinkSC& dataLink, const BACnetSCBVLL& message,

@@ -107,10 +107,6 @@ std::uint16_t BACnetSCDirectConnection::GetPeerVmacLength() const {
     return peerVmac_.IsValid() ? static_cast<std::uint16_t>(peerVmac_.GetLength()) : 0;
 }
 
-std::uint16_t BACnetSCDirectConnection::GetPeerUuidLength() const {
-    return peerUuid_.IsValid() ? static_cast<std::uint16_t>(peerUuid_.GetLength()) : 0;
-}
-
 std::uint16_t BACnetSCDirectConnection::Decode(const std::uint8_t* buffer, std::uint16_t length,
                                                BACnetStackErrorContainer* errorContainer) {
     BACnetMemberDecoder members(buffer, length, errorContainer, BACNET_LOG_SITE);

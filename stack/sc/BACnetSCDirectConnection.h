@@ -64,7 +64,6 @@ public:
     const std::uint8_t* GetPeerVmac() const { return peerVmac_.IsValid() ? peerVmac_.GetValue() : nullptr; }
     std::uint16_t GetPeerVmacLength() const;
     const std::uint8_t* GetPeerUuid() const { return peerUuid_.IsValid() ? peerUuid_.GetValue() : nullptr; }
-    std::uint16_t GetPeerUuidLength() const;
     const BACnetError& GetError() const { return error_; }
     const BACnetPrimitiveCharSTRING& GetErrorDetails() const { return errorDetails_; }
 

@@ -5,6 +5,7 @@
 #include "stack/datatypes/BACnetMemberValues.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/sc/BACnetSCStatusMembers.h"
 
 #include <new>
@@ -112,8 +113,8 @@ bool BACnetSCFailedConnectionRequest::SetPeerUuid(const std::uint8_t* uuid, std:
 
 bool BACnetSCFailedConnectionRequest::SetError(std::uint32_t errorClass, std::uint32_t errorCode) {
     if (!error_.SetError(errorClass, errorCode)) {
-        BACNET_LOG_ERROR("Failed to set error errorClass=[%u] errorCode=[%u]", static_cast<unsigned>(errorClass),
-                         static_cast<unsigned>(errorCode));
+        BACNET_LOG_ERROR("Failed to set error errorClass=[%s] errorCode=[%s]",
+                         BACnetLogName::ErrorClass(errorClass).Text(), BACnetLogName::ErrorCode(errorCode).Text());
         return false;
     }
     error_.SetContextTag(kErrorTag);

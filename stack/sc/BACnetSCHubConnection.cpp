@@ -5,6 +5,7 @@
 #include "stack/datatypes/BACnetMemberValues.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/encoding/RenderableValue.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/sc/BACnetSCStatusMembers.h"
 
 #include <new>
@@ -79,8 +80,8 @@ bool BACnetSCHubConnection::SetDisconnectTimestamp(const BACnetDateTime& timesta
 
 bool BACnetSCHubConnection::SetError(std::uint32_t errorClass, std::uint32_t errorCode) {
     if (!error_.SetError(errorClass, errorCode)) {
-        BACNET_LOG_ERROR("Failed to set error errorClass=[%u] errorCode=[%u]", static_cast<unsigned>(errorClass),
-                         static_cast<unsigned>(errorCode));
+        BACNET_LOG_ERROR("Failed to set error errorClass=[%s] errorCode=[%s]",
+                         BACnetLogName::ErrorClass(errorClass).Text(), BACnetLogName::ErrorCode(errorCode).Text());
         return false;
     }
     error_.SetContextTag(kErrorTag);

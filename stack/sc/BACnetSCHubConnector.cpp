@@ -9,6 +9,7 @@
 #include "stack/network/BACnetNetworkNumberListMessages.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetPacket.h"
+#include "stack/network/BACnetStackClock.h"
 #include "stack/sc/BACnetDataLinkSC.h"
 #include "stack/sc/BACnetSCCommon.h"
 #include "stack/sc/BACnetSCHubConnectorHelpers.h"
@@ -325,19 +326,6 @@ void BACnetSCHubConnector::ResetConnections() {
 
 // --- links and reports ----------------------------------------------------------
 
-BACnetSCWebsocket* BACnetSCHubConnector::GetWebSocket(const std::uint8_t* uri, std::uint16_t length) {
-    if (uri == nullptr || length == 0) {
-        BACNET_LOG_ERROR("Invalid websocketUri, cannot be an empty string");
-        return nullptr;
-    }
-    BACnetSCWebsocket* link = FindLink(uri, length);
-    if (link == nullptr) {
-        BACNET_LOG_ERROR("Neither the primary or the failover hub websocket has a websocketUri=[%.*s]",
-                         static_cast<int>(length), reinterpret_cast<const char*>(uri));
-    }
-    return link;
-}
-
 BACnetSCWebsocket* BACnetSCHubConnector::FindLink(const std::uint8_t* uri, std::uint16_t length) {
     if (uri == nullptr || length == 0) {
         return nullptr;
@@ -630,6 +618,7 @@ bool BACnetSCHubConnector::DisconnectWebsocket(BACnetSCWebsocket* link) {
         BACNET_LOG_ERROR("Websocket does not exist");
         return false;
     }
+    ForgetSentMessages(*link);
     if (callbacks_ == nullptr || callbacks_->CallbackDisconnectWebsocket == nullptr) {
         BACNET_LOG_ERROR("CallbackDisconnectWebsocket does not exist");
         return false;
@@ -655,9 +644,8 @@ void BACnetSCHubConnector::SetNextReconnectTime(std::uint64_t now, std::uint8_t 
     (link == &failover_ ? failoverReconnectTime_ : primaryReconnectTime_) = now + GetReconnectDelay(attempts);
 }
 
-std::uint64_t BACnetSCHubConnector::Now() const {
-    return callbacks_ != nullptr && callbacks_->CallbackGetSystemTime != nullptr ? callbacks_->CallbackGetSystemTime()
-                                                                                 : 0;
+std::uint64_t BACnetSCHubConnector::SystemTime() const {
+    return BACnetStackClock::SystemTimeSeconds(callbacks_);
 }
 
 BACnetSCHubConnector::FailureRecord* BACnetSCHubConnector::FailureRecordOf(const BACnetSCWebsocket* link) {
@@ -675,7 +663,7 @@ void BACnetSCHubConnector::RecordConnectionFailure(const BACnetSCWebsocket* link
         record->failure.errorClass = errorClass;
         record->failure.errorCode = errorCode;
         record->failure.details = details == nullptr ? "" : details;
-        record->failure.time = Now();
+        record->failure.time = SystemTime();
     }
     Changed();
 }
@@ -686,7 +674,7 @@ void BACnetSCHubConnector::UpdateFailedConnectionRequests(const BACnetSCWebsocke
         return;
     }
     BACnetSCFailedConnectionRequest entry;
-    entry.SetTimestamp(static_cast<std::time_t>(Now()));
+    entry.SetTimestamp(static_cast<std::time_t>(SystemTime()));
     BACnetHostNPort address;
     if (BACnetSCHubConnectorHelpers::ParseHubUri(link.GetUri(), address)) {
         entry.SetPeerAddress(address);

@@ -153,7 +153,9 @@ public:
     bool SendAddressResolutionRequest(const std::uint8_t* vmac, std::uint8_t length);
     // An answer the network layer prepared, on the active link.
     bool ProcessOutgoingMessage(BACnetNetworkParameters* networkParameters, BACnetPacket* packet);
-    // Asks the host to close the link and clears its connection fields.
+    // Asks the host to close the link and clears its connection fields; the
+    // messages sent on it are forgotten, so that an answer the hub sends
+    // before the close is acted on no more.
     bool DisconnectWebsocket(BACnetSCWebsocket* link);
     // The delay before the next attempt after `attempts` failed ones in a
     // row: from the minimum reconnect time it grows to the maximum.
@@ -176,9 +178,6 @@ public:
     void StoreResolvedUri(const std::uint8_t* vmac, const std::string& uri);
     bool GetResolvedUri(const std::uint8_t* vmac, std::string& uri) const;
 
-    // The primary link when it holds the URI, else the failover link when it
-    // does, else none (logged).
-    BACnetSCWebsocket* GetWebSocket(const std::uint8_t* uri, std::uint16_t length);
     // Whether the connection string is the URI of one of its links.
     bool IsConnectedToUri(const std::uint8_t* uri, std::uint8_t length) const;
     // The link the hub connection status names, or none.
@@ -299,7 +298,8 @@ private:
     void TakeNewVmac(const BACnetSCWebsocket& link, BACnetLogSite site);
     void UpdateFailedConnectionRequests(const BACnetSCWebsocket& link, std::uint32_t errorClass,
                                         std::uint32_t errorCode, const char* details);
-    std::uint64_t Now() const;
+    // The system time, for the time stamps of failures; 0 without one.
+    std::uint64_t SystemTime() const;
     // The next message id; the counter moves on.
     std::uint16_t TakeMessageId() { return nextMessageId_++; }
     std::uint32_t NetworkPortInstance() const;

@@ -7,9 +7,11 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetSCHeaderOption.h"
+#include "stack/network/BACnetStackClock.h"
 #include "stack/sc/BACnetDataLinkSC.h"
 #include "stack/sc/BACnetSCBVLLValidator.h"
 #include "stack/sc/BACnetSCCommon.h"
@@ -120,15 +122,16 @@ bool BACnetSCHubConnector::SendIncomingOptionNak(Link* link, const BACnetSCBVLL&
     if (Validator::IsNakSuppressed(&message)) {
         BACNET_LOG_ERROR(
             "Dropping incoming BACnet/SC %s without a NAK (no NAK answers it). messageId=[%u] "
-            "errorHeaderMarker=[0x%02X] errorCode=[%u] errorDetails=[%s]",
-            function, id, static_cast<unsigned>(marker), static_cast<unsigned>(errorCode),
+            "errorHeaderMarker=[0x%02X] errorCode=[%s] errorDetails=[%s]",
+            function, id, static_cast<unsigned>(marker), BACnetLogName::ErrorCode(errorCode).Text(),
             details == nullptr ? "" : details);
     } else {
         BACNET_LOG_ERROR(
             "Rejecting incoming BACnet/SC %s with BVLCResult NAK. messageId=[%u] errorHeaderMarker=[0x%02X] "
-            "errorClass=[%u] errorCode=[%u] errorDetails=[%s]",
-            function, id, static_cast<unsigned>(marker), static_cast<unsigned>(BACnetErrorClass::kCommunication),
-            static_cast<unsigned>(errorCode), details == nullptr ? "" : details);
+            "errorClass=[%s] errorCode=[%s] errorDetails=[%s]",
+            function, id, static_cast<unsigned>(marker),
+            BACnetLogName::ErrorClass(BACnetErrorClass::kCommunication).Text(),
+            BACnetLogName::ErrorCode(errorCode).Text(), details == nullptr ? "" : details);
     }
     return Refuse(link, message, marker, errorCode, details);
 }
@@ -276,8 +279,8 @@ bool BACnetSCHubConnector::ProcessIncomingBvll(BACnetSCPacket& packet, BACnetSCB
         return SendIncomingOptionNak(link, *message, 0, BACnetErrorCode::kUnexpectedData,
                                      "Data Options shall be absent for this function");
     }
-    if (callbacks_ != nullptr && callbacks_->CallbackGetSystemTime != nullptr) {
-        heartbeatDeadline_ = callbacks_->CallbackGetSystemTime() + heartbeatTimeout_;
+    if (BACnetStackClock::HasMonotonicTime(callbacks_)) {
+        heartbeatDeadline_ = BACnetStackClock::MonotonicSeconds(callbacks_) + heartbeatTimeout_;
     }
     std::uint8_t marker = 0;
     std::uint16_t code = 0;
@@ -412,11 +415,11 @@ bool BACnetSCHubConnector::ProcessBVLCResult(const BACnetSCBVLL* message, Link* 
             if (nak) {
                 BACNET_LOG_ERROR(
                     "Received BVLCResult NAK. function=[%s] messageId=[%u] errorHeaderMarker=[0x%02X] "
-                    "errorClass=[%u] errorCode=[%u] errorDetails=[%s]",
+                    "errorClass=[%s] errorCode=[%s] errorDetails=[%s]",
                     BACnetSCHubConnectorHelpers::GetBvlcFunctionName(request->GetFunction()),
                     static_cast<unsigned>(result.GetMessageId()), static_cast<unsigned>(result.GetErrorHeaderMarker()),
-                    static_cast<unsigned>(result.GetErrorClass()), static_cast<unsigned>(result.GetErrorCode()),
-                    result.GetErrorDetails());
+                    BACnetLogName::ErrorClass(result.GetErrorClass()).Text(),
+                    BACnetLogName::ErrorCode(result.GetErrorCode()).Text(), result.GetErrorDetails());
                 const bool duplicate = result.GetErrorCode() == BACnetErrorCode::kNodeDuplicateVmac;
                 const char* details = result.GetErrorDetailsLength() != 0 ? result.GetErrorDetails()
                                       : duplicate                         ? "node duplicate VMAC"
@@ -453,6 +456,13 @@ bool BACnetSCHubConnector::ProcessConnectAccept(const BACnetSCBVLL* message, Lin
     if (message == nullptr || link == nullptr) {
         BACNET_LOG_ERROR(message == nullptr ? "ConnectAccept does not exist" : "Websocket does not exist");
         return false;
+    }
+    // Only a link that waits for the hub's answer to its Connect-Request
+    // takes one: a link given up accepts nothing more.
+    if (link->GetInitiatingPeerConnectionState() != Link::kAwaitingAccept ||
+        link->GetConnectRequestStatus() != Link::kRequestSent) {
+        BACNET_LOG_FYI("Hub connector: ignoring a Connect-Accept on a connection that does not wait for one");
+        return true;
     }
     const auto request = TakeSentMessage(message->GetMessageId(), link, BACNET_LOG_SITE);
     if (request == nullptr) {

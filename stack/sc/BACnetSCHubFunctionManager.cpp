@@ -8,6 +8,7 @@
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetSCHeaderOption.h"
+#include "stack/network/BACnetStackClock.h"
 #include "stack/sc/BACnetDataLinkSC.h"
 #include "stack/sc/BACnetSCBVLLValidator.h"
 #include "stack/sc/BACnetSCHeaderView.h"
@@ -736,8 +737,7 @@ bool BACnetSCHubFunctionManager::StartStaleCheck(BACnetDataLinkSC& dataLink, con
     check.heartbeatId = dataLink.TakeMessageId();
     check.requestId = request.GetMessageId();
     const BACnetStackCallbackTable* callbacks = dataLink.callbacks_;
-    const std::uint64_t now =
-        callbacks != nullptr && callbacks->CallbackGetSystemTime != nullptr ? callbacks->CallbackGetSystemTime() : 0;
+    const std::uint64_t now = BACnetStackClock::MonotonicSeconds(callbacks);
     check.deadline = now + BACnetDataLinkSC::kStaleCheckSeconds;
     check.request.assign(octets, octets + length);
     BACNET_LOG_FYI_IN("ProcessIncomingPacket",

@@ -10,6 +10,7 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetEventEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/events/BACnetStackAlarmAndEventObject.h"
 #include "stack/events/BACnetStackNotificationClass.h"
@@ -167,8 +168,8 @@ void BACnetAcknowledgeAlarmProcessor::Process(BACnetStackCallbackTable* callback
         errorContainer->SetError(errorClass, errorCode);
     };
     if (!device->ObjectExists(objectIdentifier)) {
-        BACNET_LOG_ERROR("The object does not exist, objectType=[%u], objectInstance=[%u]",
-                         static_cast<unsigned>(objectType), static_cast<unsigned>(instance));
+        BACNET_LOG_ERROR("The object does not exist, objectType=[%s], objectInstance=[%u]",
+                         BACnetLogName::ObjectType(objectType).Text(), static_cast<unsigned>(instance));
         refuse(BACnetErrorClass::kObject, BACnetErrorCode::kUnknownObject);
         return;
     }
@@ -176,14 +177,14 @@ void BACnetAcknowledgeAlarmProcessor::Process(BACnetStackCallbackTable* callback
     if (record == nullptr) {
         BACNET_LOG_ERROR(
             "The object exists but does not support or is not configured for event generation, "
-            "objectType=[%u], objectInstance=[%u]",
-            static_cast<unsigned>(objectType), static_cast<unsigned>(instance));
+            "objectType=[%s], objectInstance=[%u]",
+            BACnetLogName::ObjectType(objectType).Text(), static_cast<unsigned>(instance));
         refuse(BACnetErrorClass::kObject, BACnetErrorCode::kNoAlarmConfigured);
         return;
     }
     if (!record->IsEventDetectionEnabled()) {
-        BACNET_LOG_ERROR("Event detection is disabled for objectType=[%u], objectInstance=[%u]",
-                         static_cast<unsigned>(objectType), static_cast<unsigned>(instance));
+        BACNET_LOG_ERROR("Event detection is disabled for objectType=[%s], objectInstance=[%u]",
+                         BACnetLogName::ObjectType(objectType).Text(), static_cast<unsigned>(instance));
         refuse(BACnetErrorClass::kObject, BACnetErrorCode::kNoAlarmConfigured);
         return;
     }

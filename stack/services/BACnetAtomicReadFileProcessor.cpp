@@ -20,6 +20,7 @@
 #include <array>
 #include <memory>
 #include <new>
+#include <optional>
 
 namespace ZyrBACnetStack {
 
@@ -119,17 +120,14 @@ void BACnetAtomicReadFileProcessor::Process(BACnetStackCallbackTable* callbacks,
                                             const BACnetAtomicReadFileRequest* request,
                                             BACnetStackErrorContainer* errorContainer,
                                             BACnetComplexACKPDU* outgoingPDU) {
-    if (errorContainer == nullptr) {
-        BACNET_LOG_ERROR("error container does not exist");
+    const std::optional<std::uint32_t> begun =
+        BACnetFileServiceChecks::Begin(outgoingPDU, callbacks, device, request, "AtomicReadFileRequest does not exist",
+                                       errorContainer, BACNET_LOG_SITE);
+    if (!begun) {
         return;
     }
     BACnetStackErrorContainer& errors = *errorContainer;
-    if (!BACnetFileServiceChecks::CheckRequest(outgoingPDU, callbacks, device, request,
-                                               request == nullptr ? nullptr : &request->GetFileIdentifier(),
-                                               "AtomicReadFileRequest does not exist", errors, BACNET_LOG_SITE)) {
-        return;
-    }
-    const std::uint32_t fileInstance = request->GetFileIdentifier().GetObjectInstance();
+    const std::uint32_t fileInstance = *begun;
     const std::uint32_t file = BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kFile, fileInstance);
     const BACnetFileAccessParameters* streamArm = request->GetAccessMethod().GetStreamAccessMethod();
     const BACnetFileAccessParameters* recordArm = request->GetAccessMethod().GetRecordAccessMethod();

@@ -20,6 +20,7 @@
 #include <array>
 #include <memory>
 #include <new>
+#include <optional>
 
 namespace ZyrBACnetStack {
 
@@ -54,17 +55,14 @@ void BACnetAtomicWriteFileProcessor::Process(BACnetStackCallbackTable* callbacks
                                              const BACnetAtomicWriteFileRequest* request,
                                              BACnetStackErrorContainer* errorContainer,
                                              BACnetComplexACKPDU* outgoingPDU) {
-    if (errorContainer == nullptr) {
-        BACNET_LOG_ERROR("error container does not exist");
+    const std::optional<std::uint32_t> begun =
+        BACnetFileServiceChecks::Begin(outgoingPDU, callbacks, device, request, "AtomicWriteFileRequest does not exist",
+                                       errorContainer, BACNET_LOG_SITE);
+    if (!begun) {
         return;
     }
     BACnetStackErrorContainer& errors = *errorContainer;
-    if (!BACnetFileServiceChecks::CheckRequest(outgoingPDU, callbacks, device, request,
-                                               request == nullptr ? nullptr : &request->GetFileIdentifier(),
-                                               "AtomicWriteFileRequest does not exist", errors, BACNET_LOG_SITE)) {
-        return;
-    }
-    const std::uint32_t fileInstance = request->GetFileIdentifier().GetObjectInstance();
+    const std::uint32_t fileInstance = *begun;
     const std::uint32_t file = BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kFile, fileInstance);
     bool readOnly = true;
     if (!BACnetBusinessLogic::GetPropertyBool(callbacks, device, file, BACnetPropertyIdentifier::kReadOnly,

@@ -369,30 +369,16 @@ public:
                                            std::uint32_t propertyIdentifier, bool useArrayIndex,
                                            std::uint32_t arrayIndex, std::uint8_t priority,
                                            const BACnetObjectBase* value, std::uint32_t* errorCode);
-    static bool UseCallbackSetPropertyBool(BACnetStackCallbackTable::SetPropertyBool callback,
-                                           std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
-                                           std::uint32_t propertyIdentifier, bool useArrayIndex,
-                                           std::uint32_t arrayIndex, std::uint8_t priority,
-                                           const BACnetObjectBase* value, std::uint32_t* errorCode);
-    static bool UseCallbackSetPropertyUInt(BACnetStackCallbackTable::SetPropertyUInt callback,
-                                           std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
-                                           std::uint32_t propertyIdentifier, bool useArrayIndex,
-                                           std::uint32_t arrayIndex, std::uint8_t priority,
-                                           const BACnetObjectBase* value, std::uint32_t* errorCode);
-    static bool UseCallbackSetPropertyInt(BACnetStackCallbackTable::SetPropertyInt callback,
-                                          std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
-                                          std::uint32_t propertyIdentifier, bool useArrayIndex,
-                                          std::uint32_t arrayIndex, std::uint8_t priority,
-                                          const BACnetObjectBase* value, std::uint32_t* errorCode);
-    static bool UseCallbackSetPropertyReal(BACnetStackCallbackTable::SetPropertyReal callback,
-                                           std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
-                                           std::uint32_t propertyIdentifier, bool useArrayIndex,
-                                           std::uint32_t arrayIndex, std::uint8_t priority,
-                                           const BACnetObjectBase* value, std::uint32_t* errorCode);
-    static bool UseCallbackSetPropertyDouble(BACnetStackCallbackTable::SetPropertyDouble callback,
-                                             std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
-                                             std::uint32_t propertyIdentifier, bool useArrayIndex,
-                                             std::uint32_t arrayIndex, std::uint8_t priority,
+    // The writer of a Boolean, Unsigned, Integer, Real, Double or Enumerated
+    // value: `Primitive` is its class (BACnetPrimitiveBOOL, UINT, INT, REAL,
+    // DOUBLE, ENUM; defined for these six only), `callback` the host's
+    // writer of that datatype. Each logs under its datatype's own name
+    // (UseCallbackSetPropertyBool, ...UInt, ...Int, ...Real, ...Double,
+    // ...Enum).
+    template <typename Primitive, typename Callback>
+    static bool UseCallbackSetPropertyScalar(Callback callback, std::uint32_t deviceInstance,
+                                             std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                             bool useArrayIndex, std::uint32_t arrayIndex, std::uint8_t priority,
                                              const BACnetObjectBase* value, std::uint32_t* errorCode);
     static bool UseCallbackSetPropertyOctetString(BACnetStackCallbackTable::SetPropertyOctetString callback,
                                                   std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
@@ -410,11 +396,6 @@ public:
                                                 std::uint32_t propertyIdentifier, bool useArrayIndex,
                                                 std::uint32_t arrayIndex, std::uint8_t priority,
                                                 const BACnetObjectBase* value, std::uint32_t* errorCode);
-    static bool UseCallbackSetPropertyEnum(BACnetStackCallbackTable::SetPropertyEnum callback,
-                                           std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
-                                           std::uint32_t propertyIdentifier, bool useArrayIndex,
-                                           std::uint32_t arrayIndex, std::uint8_t priority,
-                                           const BACnetObjectBase* value, std::uint32_t* errorCode);
     static bool UseCallbackSetPropertyDate(BACnetStackCallbackTable::SetPropertyDate callback,
                                            std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
                                            std::uint32_t propertyIdentifier, bool useArrayIndex,

@@ -4,6 +4,7 @@
 #include "stack/encoding/BACnetObjectIdentifier.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/events/AlarmAlgorithmResult.h"
 #include "stack/events/BACnetStackAlarmAndEventObject.h"
@@ -59,9 +60,9 @@ bool BACnetBusinessLogic::CheckIntrinsicReporting(BACnetStackCallbackTable* call
     BACnetStackErrorContainer error;
     BACnetAbstractSyntaxType value;
     if (!GetProperty(device, objectType, objectInstance, monitored, false, 0, callbacks, &error, &value, nullptr)) {
-        BACNET_LOG_ERROR("Failed to GetProperty for objectType=[%u], objectInstance=[%u], propertyIdentifier=[%u]",
-                         static_cast<unsigned>(objectType), static_cast<unsigned>(objectInstance),
-                         static_cast<unsigned>(monitored));
+        BACNET_LOG_ERROR("Failed to GetProperty for objectType=[%s], objectInstance=[%u], propertyIdentifier=[%s]",
+                         BACnetLogName::ObjectType(objectType).Text(), static_cast<unsigned>(objectInstance),
+                         BACnetLogName::Property(monitored).Text());
         return false;
     }
     BACnetAbstractSyntaxType statusFlags;
@@ -73,9 +74,9 @@ bool BACnetBusinessLogic::CheckIntrinsicReporting(BACnetStackCallbackTable* call
         device->GetNotificationClass(record->GetNotificationClass());
     if (notificationClass == nullptr) {
         BACNET_LOG_ERROR(
-            "There is no notificationClass assigned to this alarmAndEvent object with objectType=[%u], "
+            "There is no notificationClass assigned to this alarmAndEvent object with objectType=[%s], "
             "objectInstance=[%u]",
-            static_cast<unsigned>(objectType), static_cast<unsigned>(objectInstance));
+            BACnetLogName::ObjectType(objectType).Text(), static_cast<unsigned>(objectInstance));
         return false;
     }
     const std::uint16_t firstStage = BACnetStackAlarmAndEventObject::ReadHostFirstStageReliability(

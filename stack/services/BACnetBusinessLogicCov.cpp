@@ -9,6 +9,7 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/network/BACnetStackClock.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
 #include "stack/services/BACnetSubscribeCOVProcessorHelper.h"
@@ -97,11 +98,11 @@ bool BACnetBusinessLogic::MovesStatusFlags(std::uint16_t objectType, std::uint32
 void BACnetBusinessLogic::UpdateCOVSubscriptions(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
                                                  BACnetDataLinkLayer* layer, std::uint32_t objectIdentifier,
                                                  std::uint32_t propertyIdentifier) {
-    const char* missing = callbacks == nullptr                          ? "Callbacks does not exist"
-                          : callbacks->CallbackGetSystemTime == nullptr ? "CallbackGetSystemTime does not exist"
-                          : device == nullptr                           ? "Device does not exist"
-                          : layer == nullptr                            ? "DataLinkLayer does not exist"
-                                                                        : nullptr;
+    const char* missing = callbacks == nullptr                             ? "Callbacks does not exist"
+                          : !BACnetStackClock::HasMonotonicTime(callbacks) ? "CallbackGetSystemTime does not exist"
+                          : device == nullptr                              ? "Device does not exist"
+                          : layer == nullptr                               ? "DataLinkLayer does not exist"
+                                                                           : nullptr;
     if (missing != nullptr) {
         BACNET_LOG_ERROR("%s", missing);
         return;
@@ -118,7 +119,7 @@ void BACnetBusinessLogic::UpdateCOVSubscriptions(BACnetStackCallbackTable* callb
         return;
     }
     const std::uint8_t* statusFlags = hasStatusFlags ? flags.data() : nullptr;
-    const std::uint64_t now = callbacks->CallbackGetSystemTime();
+    const std::uint64_t now = BACnetStackClock::MonotonicSeconds(callbacks);
     const Store::Key key{objectIdentifier, propertyIdentifier};
     if (Store::Bucket* bucket = store.GetSubscriptions(objectType, InstanceOf(objectIdentifier), propertyIdentifier);
         bucket != nullptr && !CheckBucket(callbacks, device, layer, now, key, *bucket, statusFlags)) {

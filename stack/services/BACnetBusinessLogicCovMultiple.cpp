@@ -2,24 +2,32 @@
 // the tick.
 
 #include "stack/db/BACnetDBDevice.h"
-#include "stack/db/BACnetStackActiveCOVMultipleSubcriptions.h"
+#include "stack/db/BACnetStackActiveCOVMultipleSubscriptions.h"
 #include "stack/db/BACnetStackCOVSubscription.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/network/BACnetStackClock.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
+
+#include <algorithm>
 
 namespace ZyrBACnetStack {
 
 namespace {
 
-using Store = BACnetStackActiveCOVMultipleSubcriptions;
+using Store = BACnetStackActiveCOVMultipleSubscriptions;
+
+// Seconds after a notification that did not go before its changes are due
+// again.
+constexpr std::uint64_t kResendDelaySeconds = 1;
 
 // One COV notification multiple per due subscription, with what it has
-// queued. A subscription whose lifetime has ended is left for the tick to
-// end: a notification would tell its subscriber it never ends.
+// queued; what did not go stays queued and is due again a moment later. A
+// subscription whose lifetime has ended is left for the tick to end: a
+// notification would tell its subscriber it never ends.
 void SendDue(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, BACnetDataLinkLayer* layer, std::uint64_t now,
              const Store::ContextList& due) {
     for (const Store::DueContext& entry : due) {
@@ -34,6 +42,10 @@ void SendDue(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, BACnet
         BACnetStackMessageGenerator::SendCOVNotificationMultiple(
             callbacks, device, layer, entry.key->GetIssueConfirmedNotifications(), entry.key->GetProcessIdentifier(),
             device->GetDeviceInstance(), context.GetTimeRemaining(now), &context.GetNotificationQueue(), &subscriber);
+        if (context.HasQueuedNotifications()) {
+            BACnetStackCOVNotificationQueue& queue = context.GetNotificationQueue();
+            queue.SetNotificationDeadline(std::max(queue.GetNotificationDeadline(), now + kResendDelaySeconds));
+        }
     }
 }
 
@@ -62,10 +74,11 @@ void CheckReferences(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device
             BACnetStackCOVSubscription::ReadNumericValue(&objectIncrement, increment);
     }
     Store::ContextList due;
+    const std::uint64_t now = BACnetStackClock::MonotonicSeconds(callbacks);
     device->GetActiveCOVMultipleSubscriptions().CheckForChangeOfValue(
-        &value, callbacks->CallbackGetSystemTime(), objectType, instance, propertyIdentifier, usesArrayIndex,
-        arrayIndex, &due, hasIncrement ? &increment : nullptr);
-    SendDue(callbacks, device, layer, callbacks->CallbackGetSystemTime(), due);
+        &value, now, BACnetStackClock::SystemTimeSeconds(callbacks), objectType, instance, propertyIdentifier,
+        usesArrayIndex, arrayIndex, &due, hasIncrement ? &increment : nullptr);
+    SendDue(callbacks, device, layer, now, due);
 }
 
 }  // namespace
@@ -77,7 +90,7 @@ void BACnetBusinessLogic::UpdateCOVMultipleSubscriptions(BACnetStackCallbackTabl
     const char* missing = callbacks == nullptr ? "Missing callback interface"
                           : device == nullptr  ? "Device does not exist"
                           : layer == nullptr   ? "DataLinkLayer does not exist"
-                          : callbacks->CallbackGetSystemTime == nullptr
+                          : !BACnetStackClock::HasMonotonicTime(callbacks)
                               ? "Required callbackGetSystemTime does not exist"
                               : nullptr;
     if (missing != nullptr) {

@@ -9,6 +9,7 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetEventEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/events/AlarmAlgorithmResult.h"
@@ -86,9 +87,9 @@ bool BACnetBusinessLogic::CheckEventEnrollments(BACnetStackCallbackTable* callba
         BACnetAbstractSyntaxType value;
         if (!GetProperty(device, objectType, objectInstance, monitored, false, 0, callbacks, &error, &value, nullptr)) {
             BACNET_LOG_ERROR(
-                "Failed to GetProperty for EE-monitored objectType=[%u], objectInstance=[%u], propertyIdentifier=[%u]",
-                static_cast<unsigned>(objectType), static_cast<unsigned>(objectInstance),
-                static_cast<unsigned>(monitored));
+                "Failed to GetProperty for EE-monitored objectType=[%s], objectInstance=[%u], propertyIdentifier=[%s]",
+                BACnetLogName::ObjectType(objectType).Text(), static_cast<unsigned>(objectInstance),
+                BACnetLogName::Property(monitored).Text());
             enrollment->SetMonitoredObjectFault(true);
             continue;
         }

@@ -10,6 +10,7 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/services/BACnetBusinessLogic.h"
 
@@ -157,9 +158,10 @@ bool BACnetBusinessLogic::AddToList(BACnetDBDevice* device, std::uint32_t object
     if (!GetProperty(device, object.GetObjectType(), object.GetObjectInstance(), propertyIdentifier, false, 0,
                      callbacks, errorContainer, &current, nullptr)) {
         BACNET_LOG_ERROR_IN("AddListElement",
-                            "AddListElement: could not read the current list for objectType=[%u], objectInstance=[%u], "
-                            "propertyIdentifier=[%u]; refusing rather than rewriting the property from nothing",
-                            unsigned{object.GetObjectType()}, object.GetObjectInstance(), propertyIdentifier);
+                            "AddListElement: could not read the current list for objectType=[%s], objectInstance=[%u], "
+                            "propertyIdentifier=[%s]; refusing rather than rewriting the property from nothing",
+                            BACnetLogName::ObjectType(object.GetObjectType()).Text(), object.GetObjectInstance(),
+                            BACnetLogName::Property(propertyIdentifier).Text());
         errorContainer->Clear();
         return RefuseWithElement(errorContainer, BACnetErrorClass::kDevice, BACnetErrorCode::kOperationalProblem, 0);
     }
@@ -259,9 +261,10 @@ bool BACnetBusinessLogic::WriteMergedList(BACnetDBDevice* device, std::uint32_t 
             return StoreValue(device, objectIdentifier, propertyIdentifier, false, 0, list, callbacks, errorContainer);
         }
         BACNET_LOG_ERROR_IN("AddListElement",
-                            "AddListElement: failed to write element[%zu] to objectType=[%u], objectInstance=[%u], "
-                            "propertyIdentifier=[%u]",
-                            k, unsigned{object.GetObjectType()}, object.GetObjectInstance(), propertyIdentifier);
+                            "AddListElement: failed to write element[%zu] to objectType=[%s], objectInstance=[%u], "
+                            "propertyIdentifier=[%s]",
+                            k, BACnetLogName::ObjectType(object.GetObjectType()).Text(), object.GetObjectInstance(),
+                            BACnetLogName::Property(propertyIdentifier).Text());
         const bool named =
             errorCode == BACnetErrorCode::kValueOutOfRange || errorCode == BACnetErrorCode::kWriteAccessDenied;
         return RefuseWithElement(errorContainer, BACnetErrorClass::kProperty,

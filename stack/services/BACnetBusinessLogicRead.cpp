@@ -25,6 +25,7 @@
 #include "stack/encoding/BACnetValueText.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/objects/BACnetStackChannel.h"
@@ -314,14 +315,15 @@ bool BACnetBusinessLogic::GetProperty(BACnetDBDevice* device, std::uint16_t obje
     }
     const std::uint32_t objectIdentifier = BACnetDBDevice::MakeObjectIdentifier(objectType, objectInstance);
     if (!device->ObjectExists(objectIdentifier)) {
-        BACNET_LOG_FYI("Object does not exist, objectType[%u], objectInstance=[%u]", unsigned{objectType},
-                       objectInstance);
+        BACNET_LOG_FYI("Object does not exist, objectType[%s], objectInstance=[%u]",
+                       BACnetLogName::ObjectType(objectType).Text(), objectInstance);
         errorContainer->SetError(BACnetErrorClass::kObject, BACnetErrorCode::kUnknownObject);
         return false;
     }
     if (!device->IsPropertyEnabled(objectIdentifier, propertyIdentifier)) {
-        BACNET_LOG_FYI("Property does not exist, objectType[%u], objectInstance=[%u], propertyIdentifier=[%u]",
-                       unsigned{objectType}, objectInstance, propertyIdentifier);
+        BACNET_LOG_FYI("Property does not exist, objectType[%s], objectInstance=[%u], propertyIdentifier=[%s]",
+                       BACnetLogName::ObjectType(objectType).Text(), objectInstance,
+                       BACnetLogName::Property(propertyIdentifier).Text());
         errorContainer->SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kUnknownProperty);
         return false;
     }
@@ -492,9 +494,10 @@ bool BACnetBusinessLogic::GetValueUsingCallbacks(const BACnetDBDevice* device, s
         default: {
             // The host has no callback of this datatype: the read goes on to the stored value and the default.
             BACNET_LOG_DEBUG(
-                "Unsupported datatype for callbacks: deviceInstance=[%u], objectType=[%u], "
-                "objectInstance=[%u], propertyIdentifier=[%u]",
-                read.deviceInstance, unsigned{object.GetObjectType()}, object.GetObjectInstance(), propertyIdentifier);
+                "Unsupported datatype for callbacks: deviceInstance=[%u], objectType=[%s], "
+                "objectInstance=[%u], propertyIdentifier=[%s]",
+                read.deviceInstance, BACnetLogName::ObjectType(object.GetObjectType()).Text(),
+                object.GetObjectInstance(), BACnetLogName::Property(propertyIdentifier).Text());
             return false;
         }
     }
@@ -677,9 +680,10 @@ bool BACnetBusinessLogic::UseCallbackGetPropertyLightingCommand(const CallbackRe
         (hasStepIncrement && !command->SetStepIncrement(stepIncrement)) ||
         (hasFadeTime && !command->SetFadeTime(fadeTime)) || (hasPriority && !command->SetPriority(priority))) {
         BACNET_LOG_ERROR(
-            "Failed to build the lightingCommand value: deviceInstance=[%u], objectType=[%u], "
-            "objectInstance=[%u], propertyIdentifier=[%u]",
-            read.deviceInstance, unsigned{object.GetObjectType()}, object.GetObjectInstance(), read.propertyIdentifier);
+            "Failed to build the lightingCommand value: deviceInstance=[%u], objectType=[%s], "
+            "objectInstance=[%u], propertyIdentifier=[%s]",
+            read.deviceInstance, BACnetLogName::ObjectType(object.GetObjectType()).Text(), object.GetObjectInstance(),
+            BACnetLogName::Property(read.propertyIdentifier).Text());
         return false;
     }
     return AppendValue(read.value, command.release(), "lightingCommand", BACNET_LOG_SITE);
@@ -693,8 +697,9 @@ bool BACnetBusinessLogic::UseCallbackGetList(const CallbackRead& read, std::uint
     const BACnetObjectIdentifier object(read.objectIdentifier);
     const auto callback = read.callbacks->CallbackGetListOfEnumerations;
     if (callback == nullptr) {
-        BACNET_LOG_ERROR("CallbackGetList does not exist for objectType=[%u], propertyIdentifier=[%u]",
-                         unsigned{object.GetObjectType()}, read.propertyIdentifier);
+        BACNET_LOG_ERROR("CallbackGetList does not exist for objectType=[%s], propertyIdentifier=[%s]",
+                         BACnetLogName::ObjectType(object.GetObjectType()).Text(),
+                         BACnetLogName::Property(read.propertyIdentifier).Text());
         return false;
     }
     // A host that never reports the end gets no more elements than a
@@ -779,8 +784,8 @@ bool BACnetBusinessLogic::GetStatusFlags(BACnetDBDevice* device, std::uint32_t o
         return false;
     }
     const auto failed = [&](const char* what) {
-        BACNET_LOG_ERROR_IN("GetStatusFlags", "Could not get the %s of objectType=[%u], objectInstance[%u]", what,
-                            unsigned{object.GetObjectType()}, object.GetObjectInstance());
+        BACNET_LOG_ERROR_IN("GetStatusFlags", "Could not get the %s of objectType=[%s], objectInstance[%u]", what,
+                            BACnetLogName::ObjectType(object.GetObjectType()).Text(), object.GetObjectInstance());
         if (errorContainer != nullptr) {
             errorContainer->SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kValueNotInitialized);
         }
@@ -805,8 +810,8 @@ bool BACnetBusinessLogic::GetStatusFlags(BACnetDBDevice* device, std::uint32_t o
     const std::array<bool, kStatusFlagCount> flags = {eventState != 0, reliability != 0, false, outOfService};
     if (!value->InsertObjectAndTakeOwnership(new (std::nothrow) BACnetPrimitiveBitSTRING(flags.data(),
                                                                                          kStatusFlagCount))) {
-        BACNET_LOG_ERROR("Failed to InsertObjectAndTakeOwnership, objectType=[%u], objectInstance[%u]",
-                         unsigned{object.GetObjectType()}, object.GetObjectInstance());
+        BACNET_LOG_ERROR("Failed to InsertObjectAndTakeOwnership, objectType=[%s], objectInstance[%u]",
+                         BACnetLogName::ObjectType(object.GetObjectType()).Text(), object.GetObjectInstance());
         return false;
     }
     return true;

@@ -26,6 +26,7 @@
 #include "stack/encoding/BACnetValueText.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/events/BACnetStackEventEnrollmentObject.h"
@@ -76,19 +77,24 @@ const Primitive* WrittenElement(const BACnetObjectBase* value, BACnetLogSite sit
     return element;
 }
 
-// The writers of one scalar.
-template <typename Primitive, typename Callback>
-bool WriteScalar(Callback callback, std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
-                 std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex, std::uint8_t priority,
-                 const BACnetObjectBase* value, std::uint32_t* errorCode, BACnetLogSite site) {
-    const auto* element = WrittenElement<Primitive>(value, site);
-    if (element == nullptr || callback == nullptr) {
-        return false;
-    }
-    const BACnetObjectIdentifier object(objectIdentifier);
-    return callback(deviceInstance, object.GetObjectType(), object.GetObjectInstance(), propertyIdentifier,
-                    element->GetValue(), useArrayIndex, arrayIndex, priority, errorCode);
-}
+// The writers of single-field values: the value's class and the word of
+// its datatype in the host's writer (SetPropertyBool) and in the name the
+// writer logs under (UseCallbackSetPropertyBool).
+#define BACNET_SCALAR_WRITERS(X)     \
+    X(BACnetPrimitiveBOOL, Bool)     \
+    X(BACnetPrimitiveUINT, UInt)     \
+    X(BACnetPrimitiveINT, Int)       \
+    X(BACnetPrimitiveREAL, Real)     \
+    X(BACnetPrimitiveDOUBLE, Double) \
+    X(BACnetPrimitiveENUM, Enum)
+
+template <typename Primitive>
+constexpr const char* kScalarWriterName = nullptr;
+#define BACNET_SCALAR_WRITER_NAME(Primitive, Word) \
+    template <>                                    \
+    constexpr const char* kScalarWriterName<Primitive> = "UseCallbackSetProperty" #Word;
+BACNET_SCALAR_WRITERS(BACNET_SCALAR_WRITER_NAME)
+#undef BACNET_SCALAR_WRITER_NAME
 
 // Properties of the object types whose inputs are written only while the
 // object is out of service.
@@ -420,8 +426,9 @@ bool BACnetBusinessLogic::CheckUniqueIdentity(BACnetDBDevice* device, std::uint3
                 *done = true;
                 return true;
             }
-            BACNET_LOG_FYI_IN("SetProperty", "Object of type=[%u] and instance=[%u] already exists",
-                              unsigned{identifier->GetObjectType()}, identifier->GetObjectInstance());
+            BACNET_LOG_FYI_IN("SetProperty", "Object of type=[%s] and instance=[%u] already exists",
+                              BACnetLogName::ObjectType(identifier->GetObjectType()).Text(),
+                              identifier->GetObjectInstance());
             return RecordPropertyError(errorContainer, BACnetErrorCode::kDuplicateObjectId);
         }
     }
@@ -679,20 +686,25 @@ bool BACnetBusinessLogic::SetArrayElementUsingCallbacks(const BACnetStackCallbac
             return UseCallbackSetPropertyNull(callbacks->CallbackSetPropertyNull, device, object, property,
                                               useArrayIndex, arrayIndex, priority, element, errorCode);
         case Datatype::kBoolean:
-            return UseCallbackSetPropertyBool(callbacks->CallbackSetPropertyBool, device, object, property,
-                                              useArrayIndex, arrayIndex, priority, element, errorCode);
+            return UseCallbackSetPropertyScalar<BACnetPrimitiveBOOL>(callbacks->CallbackSetPropertyBool, device, object,
+                                                                     property, useArrayIndex, arrayIndex, priority,
+                                                                     element, errorCode);
         case Datatype::kUnsignedInteger:
-            return UseCallbackSetPropertyUInt(callbacks->CallbackSetPropertyUInt, device, object, property,
-                                              useArrayIndex, arrayIndex, priority, element, errorCode);
+            return UseCallbackSetPropertyScalar<BACnetPrimitiveUINT>(callbacks->CallbackSetPropertyUInt, device, object,
+                                                                     property, useArrayIndex, arrayIndex, priority,
+                                                                     element, errorCode);
         case Datatype::kSignedInteger:
-            return UseCallbackSetPropertyInt(callbacks->CallbackSetPropertyInt, device, object, property,
-                                             useArrayIndex, arrayIndex, priority, element, errorCode);
+            return UseCallbackSetPropertyScalar<BACnetPrimitiveINT>(callbacks->CallbackSetPropertyInt, device, object,
+                                                                    property, useArrayIndex, arrayIndex, priority,
+                                                                    element, errorCode);
         case Datatype::kReal:
-            return UseCallbackSetPropertyReal(callbacks->CallbackSetPropertyReal, device, object, property,
-                                              useArrayIndex, arrayIndex, priority, element, errorCode);
+            return UseCallbackSetPropertyScalar<BACnetPrimitiveREAL>(callbacks->CallbackSetPropertyReal, device, object,
+                                                                     property, useArrayIndex, arrayIndex, priority,
+                                                                     element, errorCode);
         case Datatype::kDouble:
-            return UseCallbackSetPropertyDouble(callbacks->CallbackSetPropertyDouble, device, object, property,
-                                                useArrayIndex, arrayIndex, priority, element, errorCode);
+            return UseCallbackSetPropertyScalar<BACnetPrimitiveDOUBLE>(callbacks->CallbackSetPropertyDouble, device,
+                                                                       object, property, useArrayIndex, arrayIndex,
+                                                                       priority, element, errorCode);
         case Datatype::kOctetString:
             return UseCallbackSetPropertyOctetString(callbacks->CallbackSetPropertyOctetString, device, object,
                                                      property, useArrayIndex, arrayIndex, priority, element,
@@ -704,8 +716,9 @@ bool BACnetBusinessLogic::SetArrayElementUsingCallbacks(const BACnetStackCallbac
             return UseCallbackSetPropertyBitString(callbacks->CallbackSetPropertyBitString, device, object, property,
                                                    useArrayIndex, arrayIndex, priority, element, errorCode);
         case Datatype::kEnumerated:
-            return UseCallbackSetPropertyEnum(callbacks->CallbackSetPropertyEnum, device, object, property,
-                                              useArrayIndex, arrayIndex, priority, element, errorCode);
+            return UseCallbackSetPropertyScalar<BACnetPrimitiveENUM>(callbacks->CallbackSetPropertyEnum, device, object,
+                                                                     property, useArrayIndex, arrayIndex, priority,
+                                                                     element, errorCode);
         case Datatype::kDate:
             return UseCallbackSetPropertyDate(callbacks->CallbackSetPropertyDate, device, object, property,
                                               useArrayIndex, arrayIndex, priority, element, errorCode);
@@ -802,59 +815,29 @@ bool BACnetBusinessLogic::UseCallbackSetPropertyNull(BACnetStackCallbackTable::S
                     useArrayIndex, arrayIndex, priority, errorCode);
 }
 
-bool BACnetBusinessLogic::UseCallbackSetPropertyBool(BACnetStackCallbackTable::SetPropertyBool callback,
-                                                     std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
-                                                     std::uint32_t propertyIdentifier, bool useArrayIndex,
-                                                     std::uint32_t arrayIndex, std::uint8_t priority,
-                                                     const BACnetObjectBase* value, std::uint32_t* errorCode) {
-    return WriteScalar<BACnetPrimitiveBOOL>(callback, deviceInstance, objectIdentifier, propertyIdentifier,
-                                            useArrayIndex, arrayIndex, priority, value, errorCode, BACNET_LOG_SITE);
+template <typename Primitive, typename Callback>
+bool BACnetBusinessLogic::UseCallbackSetPropertyScalar(Callback callback, std::uint32_t deviceInstance,
+                                                       std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                                       bool useArrayIndex, std::uint32_t arrayIndex,
+                                                       std::uint8_t priority, const BACnetObjectBase* value,
+                                                       std::uint32_t* errorCode) {
+    static_assert(kScalarWriterName<Primitive> != nullptr, "a writer of a single-field value");
+    const auto* element = WrittenElement<Primitive>(value, BACNET_LOG_SITE_IN(kScalarWriterName<Primitive>));
+    if (element == nullptr || callback == nullptr) {
+        return false;
+    }
+    const BACnetObjectIdentifier object(objectIdentifier);
+    return callback(deviceInstance, object.GetObjectType(), object.GetObjectInstance(), propertyIdentifier,
+                    element->GetValue(), useArrayIndex, arrayIndex, priority, errorCode);
 }
 
-bool BACnetBusinessLogic::UseCallbackSetPropertyUInt(BACnetStackCallbackTable::SetPropertyUInt callback,
-                                                     std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
-                                                     std::uint32_t propertyIdentifier, bool useArrayIndex,
-                                                     std::uint32_t arrayIndex, std::uint8_t priority,
-                                                     const BACnetObjectBase* value, std::uint32_t* errorCode) {
-    return WriteScalar<BACnetPrimitiveUINT>(callback, deviceInstance, objectIdentifier, propertyIdentifier,
-                                            useArrayIndex, arrayIndex, priority, value, errorCode, BACNET_LOG_SITE);
-}
-
-bool BACnetBusinessLogic::UseCallbackSetPropertyInt(BACnetStackCallbackTable::SetPropertyInt callback,
-                                                    std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
-                                                    std::uint32_t propertyIdentifier, bool useArrayIndex,
-                                                    std::uint32_t arrayIndex, std::uint8_t priority,
-                                                    const BACnetObjectBase* value, std::uint32_t* errorCode) {
-    return WriteScalar<BACnetPrimitiveINT>(callback, deviceInstance, objectIdentifier, propertyIdentifier,
-                                           useArrayIndex, arrayIndex, priority, value, errorCode, BACNET_LOG_SITE);
-}
-
-bool BACnetBusinessLogic::UseCallbackSetPropertyReal(BACnetStackCallbackTable::SetPropertyReal callback,
-                                                     std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
-                                                     std::uint32_t propertyIdentifier, bool useArrayIndex,
-                                                     std::uint32_t arrayIndex, std::uint8_t priority,
-                                                     const BACnetObjectBase* value, std::uint32_t* errorCode) {
-    return WriteScalar<BACnetPrimitiveREAL>(callback, deviceInstance, objectIdentifier, propertyIdentifier,
-                                            useArrayIndex, arrayIndex, priority, value, errorCode, BACNET_LOG_SITE);
-}
-
-bool BACnetBusinessLogic::UseCallbackSetPropertyDouble(BACnetStackCallbackTable::SetPropertyDouble callback,
-                                                       std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
-                                                       std::uint32_t propertyIdentifier, bool useArrayIndex,
-                                                       std::uint32_t arrayIndex, std::uint8_t priority,
-                                                       const BACnetObjectBase* value, std::uint32_t* errorCode) {
-    return WriteScalar<BACnetPrimitiveDOUBLE>(callback, deviceInstance, objectIdentifier, propertyIdentifier,
-                                              useArrayIndex, arrayIndex, priority, value, errorCode, BACNET_LOG_SITE);
-}
-
-bool BACnetBusinessLogic::UseCallbackSetPropertyEnum(BACnetStackCallbackTable::SetPropertyEnum callback,
-                                                     std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
-                                                     std::uint32_t propertyIdentifier, bool useArrayIndex,
-                                                     std::uint32_t arrayIndex, std::uint8_t priority,
-                                                     const BACnetObjectBase* value, std::uint32_t* errorCode) {
-    return WriteScalar<BACnetPrimitiveENUM>(callback, deviceInstance, objectIdentifier, propertyIdentifier,
-                                            useArrayIndex, arrayIndex, priority, value, errorCode, BACNET_LOG_SITE);
-}
+#define BACNET_SCALAR_WRITER(Primitive, Word)                                                                          \
+    template bool BACnetBusinessLogic::UseCallbackSetPropertyScalar<Primitive>(                                        \
+        BACnetStackCallbackTable::SetProperty##Word, std::uint32_t, std::uint32_t, std::uint32_t, bool, std::uint32_t, \
+        std::uint8_t, const BACnetObjectBase*, std::uint32_t*);
+BACNET_SCALAR_WRITERS(BACNET_SCALAR_WRITER)
+#undef BACNET_SCALAR_WRITER
+#undef BACNET_SCALAR_WRITERS
 
 bool BACnetBusinessLogic::UseCallbackSetPropertyOctetString(BACnetStackCallbackTable::SetPropertyOctetString callback,
                                                             std::uint32_t deviceInstance,

@@ -8,6 +8,7 @@
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
 
 #include <new>
@@ -112,7 +113,8 @@ void BACnetConfirmedRequestProcessor::Process(BACnetStackCallbackTable* callback
 
     const std::uint8_t serviceChoice = pdu->GetServiceChoice();
     if (!device->IsConfirmedServiceSupported(serviceChoice)) {
-        BACNET_LOG_FYI("Confirmed Service=[%u] is not supported by this device", static_cast<unsigned>(serviceChoice));
+        BACNET_LOG_FYI("Confirmed Service=[%s] is not supported by this device",
+                       BACnetLogName::ConfirmedService(serviceChoice).Text());
         errorContainer->SetReject(BACnetRejectReasonCode::kUnrecognizedService);
         return;
     }

@@ -5,6 +5,7 @@
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/network/BACnetDataLink.h"
 #include "stack/services/BACnetBusinessLogic.h"
 
@@ -25,13 +26,14 @@ constinit std::array<BACnetConfirmedServiceProcessor, BACnetConfirmedServiceProc
 bool BACnetConfirmedServiceProcessorTable::Register(std::uint32_t serviceChoice,
                                                     const BACnetConfirmedServiceProcessor& processor) {
     if (serviceChoice >= kChoiceCount || processor.process == nullptr) {
-        BACNET_LOG_ERROR("no processor can be registered for confirmed service=[%u]",
-                         static_cast<unsigned>(serviceChoice));
+        BACNET_LOG_ERROR("no processor can be registered for confirmed service=[%s]",
+                         BACnetLogName::ConfirmedService(serviceChoice).Text());
         return false;
     }
     BACnetConfirmedServiceProcessor& slot = registeredProcessors[serviceChoice];
     if (slot.process != nullptr && slot.process != processor.process) {
-        BACNET_LOG_ERROR("confirmed service=[%u] has another processor already", static_cast<unsigned>(serviceChoice));
+        BACNET_LOG_ERROR("confirmed service=[%s] has another processor already",
+                         BACnetLogName::ConfirmedService(serviceChoice).Text());
         return false;
     }
     slot = processor;

@@ -42,14 +42,14 @@ void BACnetDBDevice::StepNotificationForwarder(std::uint32_t objectIdentifier, B
     }
     // Subscriptions age and deliveries wait on every pass.
     SetObjectStateDueNow(objectIdentifier);
-    if (forwarder->ExpireSubscriptions(static_cast<std::int64_t>(pass.currentTime)) && pass.callbacks != nullptr &&
+    if (forwarder->ExpireSubscriptions(static_cast<std::int64_t>(pass.monotonicTime)) && pass.callbacks != nullptr &&
         pass.callbacks->CallbackNotificationForwarderSubscribedRecipientsChanged != nullptr) {
         pass.callbacks->CallbackNotificationForwarderSubscribedRecipientsChanged(deviceInstance_,
                                                                                  InstanceOf(objectIdentifier));
     }
     if (pass.dataLinkLayer != nullptr && forwarder->GetPendingDeliveryCount() != 0) {
         DeliveryServices services{this, pass.dataLinkLayer};
-        forwarder->RetryPendingDeliveries(&Deliver, &services, pass.currentTime, nullptr);
+        forwarder->RetryPendingDeliveries(&Deliver, &services, pass.monotonicTime, nullptr);
     }
 }
 

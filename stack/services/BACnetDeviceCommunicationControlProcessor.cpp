@@ -7,7 +7,9 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
+#include "stack/network/BACnetStackClock.h"
 #include "stack/parameters/BACnetDeviceCommunicationControlRequest.h"
 #include "stack/parameters/BACnetPasswordCharSTRING.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
@@ -53,7 +55,7 @@ void BACnetDeviceCommunicationControlProcessor::Process(BACnetStackCallbackTable
     const std::uint8_t enableDisable = request->GetEnableDisable();
     const bool hasTimeDuration = request->HasTimeDuration();
     const std::uint16_t timeDuration = request->GetTimeDuration();
-    if (callbacks->CallbackGetSystemTime == nullptr && hasTimeDuration) {
+    if (!BACnetStackClock::HasMonotonicTime(callbacks) && hasTimeDuration) {
         BACNET_LOG_FYI(
             "The device does not have a clock and the 'Time Duration' parameter is not set to "
             "'indefinite'");
@@ -88,14 +90,14 @@ void BACnetDeviceCommunicationControlProcessor::Process(BACnetStackCallbackTable
     if (!accepted) {
         const std::uint16_t errorClass =
             errorCode == BACnetErrorCode::kPasswordFailure ? BACnetErrorClass::kSecurity : BACnetErrorClass::kServices;
-        BACNET_LOG_FYI("CallbackDeviceCommunicationControl responded with errorClass=[%u], errorCode=[%u]",
-                       static_cast<unsigned>(errorClass), errorCode);
+        BACNET_LOG_FYI("CallbackDeviceCommunicationControl responded with errorClass=[%s], errorCode=[%s]",
+                       BACnetLogName::ErrorClass(errorClass).Text(), BACnetLogName::ErrorCode(errorCode).Text());
         errorContainer->SetError(errorClass, static_cast<std::uint16_t>(errorCode));
         return;
     }
     if (enableDisable == BACnetEnableDisable::kDisableInitiation) {
         const std::uint64_t endTime =
-            hasTimeDuration ? callbacks->CallbackGetSystemTime() + timeDuration * kSecondsPerMinute : 0;
+            hasTimeDuration ? BACnetStackClock::MonotonicSeconds(callbacks) + timeDuration * kSecondsPerMinute : 0;
         if (!device->SetDeviceCommunicationControl(BACnetEnableDisable::kDisableInitiation, endTime)) {
             BACNET_LOG_ERROR("failed to set the device communication control settings in the device");
             errorContainer->SetError(BACnetErrorClass::kDevice, BACnetErrorCode::kInternalError);

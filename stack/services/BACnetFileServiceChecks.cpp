@@ -14,12 +14,15 @@
 
 namespace ZyrBACnetStack {
 
-bool BACnetFileServiceChecks::CheckRequest(const BACnetComplexACKPDU* outgoingPDU,
-                                           const BACnetStackCallbackTable* callbacks, const BACnetDBDevice* device,
-                                           const BACnetObjectBase* request,
-                                           const BACnetPrimitiveObjectIdentifier* fileIdentifier,
-                                           const char* noRequestText, BACnetStackErrorContainer& errors,
-                                           BACnetLogSite site) {
+std::optional<std::uint32_t> BACnetFileServiceChecks::CheckRequest(
+    const BACnetComplexACKPDU* outgoingPDU, const BACnetStackCallbackTable* callbacks, const BACnetDBDevice* device,
+    const BACnetObjectBase* request, const BACnetPrimitiveObjectIdentifier* fileIdentifier, const char* noRequestText,
+    BACnetStackErrorContainer* errorContainer, BACnetLogSite site) {
+    if (errorContainer == nullptr) {
+        BACNET_LOG_ERROR_AT(site, "error container does not exist");
+        return std::nullopt;
+    }
+    BACnetStackErrorContainer& errors = *errorContainer;
     const char* missing = outgoingPDU == nullptr                      ? "outgoingPDU pointer does not exist"
                           : callbacks == nullptr                      ? "Callback interface does not exist"
                           : device == nullptr                         ? "Device does not exist"
@@ -28,20 +31,20 @@ bool BACnetFileServiceChecks::CheckRequest(const BACnetComplexACKPDU* outgoingPD
     if (missing != nullptr) {
         BACNET_LOG_ERROR_AT(site, "%s", missing);
         errors.SetAbort(BACnetAbortReasonCode::kOther);
-        return false;
+        return std::nullopt;
     }
     if (fileIdentifier->GetObjectType() != BACnetObjectType::kFile) {
         BACNET_LOG_ERROR_AT(site, "A non-file Object Identifier was provided");
         errors.SetError(BACnetErrorClass::kServices, BACnetErrorCode::kInconsistentObjectType);
-        return false;
+        return std::nullopt;
     }
     const std::uint32_t instance = fileIdentifier->GetObjectInstance();
     if (!device->ObjectExists(BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kFile, instance))) {
         BACNET_LOG_ERROR_AT(site, "File Object with instance=[%u] does not exist", instance);
         errors.SetError(BACnetErrorClass::kObject, BACnetErrorCode::kUnknownObject);
-        return false;
+        return std::nullopt;
     }
-    return true;
+    return instance;
 }
 
 bool BACnetFileServiceChecks::ChooseAccess(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,

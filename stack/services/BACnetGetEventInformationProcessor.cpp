@@ -9,6 +9,7 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetEventEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/events/BACnetStackAlarmAndEventObject.h"
@@ -162,9 +163,9 @@ void BACnetGetEventInformationProcessor::Process(BACnetStackCallbackTable* callb
     const std::optional<std::vector<Candidate>> candidates = CandidatesAfter(*device, lastReceived);
     if (!candidates) {
         BACNET_LOG_ERROR(
-            "LastReceivedObjectIdentifier objectType=[%u] objectInstance=[%u] has no successor in "
+            "LastReceivedObjectIdentifier objectType=[%s] objectInstance=[%u] has no successor in "
             "either map",
-            static_cast<unsigned>(getEventInformation->GetLastReceivedObjectType()),
+            BACnetLogName::ObjectType(getEventInformation->GetLastReceivedObjectType()).Text(),
             static_cast<unsigned>(getEventInformation->GetLastReceivedObjectInstance()));
         errorContainer->SetError(BACnetErrorClass::kObject, BACnetErrorCode::kUnknownObject);
         return;

@@ -10,6 +10,7 @@
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/enums/BACnetDeviceEnumerations.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/parameters/BACnetCreateObjectACK.h"
 #include "stack/parameters/BACnetCreateObjectError.h"
@@ -65,9 +66,9 @@ void Undo(const BACnetStackCallbackTable& callbacks, BACnetDBDevice& device, std
     if (callbacks.CallbackDeleteObject != nullptr &&
         !callbacks.CallbackDeleteObject(device.GetDeviceInstance(), objectType, instance)) {
         BACNET_LOG_ERROR(
-            "Error(object, other): CallbackDeleteObject failed to roll back objectType=[%u], objectInstance=[%u] "
+            "Error(object, other): CallbackDeleteObject failed to roll back objectType=[%s], objectInstance=[%u] "
             "after a failed CreateObject - host-side resources for this object may be leaked",
-            static_cast<unsigned>(objectType), static_cast<unsigned>(instance));
+            BACnetLogName::ObjectType(objectType).Text(), static_cast<unsigned>(instance));
     }
     device.DeleteObject(BACnetDBDevice::MakeObjectIdentifier(objectType, instance));
 }
@@ -80,8 +81,8 @@ bool BACnetObjectLifecycleProcessor::GenerateObjectInstance(const BACnetDBDevice
     device.GetObjectInstancesOfObjectType(objectType, instances);
     const std::uint32_t highest = instances.empty() ? 0 : instances.back();
     if (highest >= kLastAssignableInstance) {
-        BACNET_LOG_ERROR("no space for a new object of type=[%u]: object instance range exhausted",
-                         static_cast<unsigned>(objectType));
+        BACNET_LOG_ERROR("no space for a new object of type=[%s]: object instance range exhausted",
+                         BACnetLogName::ObjectType(objectType).Text());
         return false;
     }
     *instance = highest + 1;

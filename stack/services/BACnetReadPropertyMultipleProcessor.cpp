@@ -17,6 +17,7 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetDeviceEnumerations.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/parameters/BACnetReadPropertyMultipleACK.h"
@@ -186,8 +187,8 @@ bool BACnetReadPropertyMultipleProcessor::ProcessSpecification(
         const BACnetPropertyReference& reference = *specification.GetPropertyReference(j);
         const std::uint32_t property = reference.GetPropertyIdentifier();
         if (!exists) {
-            BACNET_LOG_FYI_IN("Process", "object does not exist, objectType=[%u], objectInstance=[%u]",
-                              static_cast<unsigned>(objectType), static_cast<unsigned>(objectInstance));
+            BACNET_LOG_FYI_IN("Process", "object does not exist, objectType=[%s], objectInstance=[%u]",
+                              BACnetLogName::ObjectType(objectType).Text(), static_cast<unsigned>(objectInstance));
             if (!ack->InsertReadAccessResult(objectType, objectInstance, property,
                                              BACnetError(BACnetErrorClass::kObject, BACnetErrorCode::kUnknownObject),
                                              reference.HasArrayIndex(), reference.GetArrayIndex())) {
@@ -227,8 +228,8 @@ bool BACnetReadPropertyMultipleProcessor::PrepareMultipleReadAccessResults(
         const char* list = specialProperty == Property::kAll        ? "full"
                            : specialProperty == Property::kRequired ? "required"
                                                                     : "optional";
-        BACNET_LOG_ERROR("unable to get the %s property list for objectType=[%u], objectInstance=[%u]", list,
-                         static_cast<unsigned>(objectType), static_cast<unsigned>(objectInstance));
+        BACNET_LOG_ERROR("unable to get the %s property list for objectType=[%s], objectInstance=[%u]", list,
+                         BACnetLogName::ObjectType(objectType).Text(), static_cast<unsigned>(objectInstance));
         return false;
     }
     if (properties.empty()) {
@@ -250,25 +251,26 @@ bool BACnetReadPropertyMultipleProcessor::PrepareMultipleReadAccessResults(
         }
         if (propertyErrors.IsSet()) {
             BACNET_LOG_ERROR(
-                "unable to prepare the read access result for property for objectType=[%u], "
-                "objectInstance=[%u], propertyIdentifier=[%u] - an explicit abort/reject was raised "
+                "unable to prepare the read access result for property for objectType=[%s], "
+                "objectInstance=[%u], propertyIdentifier=[%s] - an explicit abort/reject was raised "
                 "for this property, propagating it",
-                static_cast<unsigned>(objectType), static_cast<unsigned>(objectInstance),
-                static_cast<unsigned>(property));
+                BACnetLogName::ObjectType(objectType).Text(), static_cast<unsigned>(objectInstance),
+                BACnetLogName::Property(property).Text());
             return false;
         }
         BACNET_LOG_ERROR(
-            "unable to prepare the read access result for property for objectType=[%u], "
-            "objectInstance=[%u], propertyIdentifier=[%u] - inserting a generic error result for this "
+            "unable to prepare the read access result for property for objectType=[%s], "
+            "objectInstance=[%u], propertyIdentifier=[%s] - inserting a generic error result for this "
             "property and continuing with the rest of the list",
-            static_cast<unsigned>(objectType), static_cast<unsigned>(objectInstance), static_cast<unsigned>(property));
+            BACnetLogName::ObjectType(objectType).Text(), static_cast<unsigned>(objectInstance),
+            BACnetLogName::Property(property).Text());
         if (!ack->InsertReadAccessResult(objectType, objectInstance, property,
                                          BACnetError(BACnetErrorClass::kProperty, BACnetErrorCode::kOther), false, 0)) {
             BACNET_LOG_ERROR(
-                "also failed to insert a generic error result for objectType=[%u], objectInstance=[%u], "
-                "propertyIdentifier=[%u]",
-                static_cast<unsigned>(objectType), static_cast<unsigned>(objectInstance),
-                static_cast<unsigned>(property));
+                "also failed to insert a generic error result for objectType=[%s], objectInstance=[%u], "
+                "propertyIdentifier=[%s]",
+                BACnetLogName::ObjectType(objectType).Text(), static_cast<unsigned>(objectInstance),
+                BACnetLogName::Property(property).Text());
             return false;
         }
     }
@@ -296,10 +298,10 @@ bool BACnetReadPropertyMultipleProcessor::PrepareReadAccessResult(
     if (!BACnetBusinessLogic::GetProperty(device, objectType, objectInstance, propertyIdentifier, useArrayIndex,
                                           arrayIndex, callbacks, &errors, value.get(), dataLink)) {
         BACNET_LOG_FYI(
-            "Error occurred when getting the property for objectType=[%u], objectInstance=[%u], "
-            "propertyIdentifier=[%u]",
-            static_cast<unsigned>(objectType), static_cast<unsigned>(objectInstance),
-            static_cast<unsigned>(propertyIdentifier));
+            "Error occurred when getting the property for objectType=[%s], objectInstance=[%u], "
+            "propertyIdentifier=[%s]",
+            BACnetLogName::ObjectType(objectType).Text(), static_cast<unsigned>(objectInstance),
+            BACnetLogName::Property(propertyIdentifier).Text());
         if (!errors.IsSet()) {
             BACNET_LOG_ERROR("Unexpected error occurred");
             return false;

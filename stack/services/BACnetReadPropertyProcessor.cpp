@@ -7,6 +7,7 @@
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/parameters/BACnetReadPropertyACK.h"
 #include "stack/parameters/BACnetReadPropertyRequest.h"
@@ -87,9 +88,10 @@ void BACnetReadPropertyProcessor::Process(BACnetStackCallbackTable* callbacks, B
     if (!BACnetBusinessLogic::GetProperty(device, objectType, objectInstance, property, useArrayIndex, arrayIndex,
                                           callbacks, errorContainer, value.get(), dataLink)) {
         BACNET_LOG_FYI(
-            "Error occurred when getting the property for objectType=[%u], objectInstance=[%u], "
-            "propertyIdentifier=[%u]",
-            static_cast<unsigned>(objectType), static_cast<unsigned>(objectInstance), static_cast<unsigned>(property));
+            "Error occurred when getting the property for objectType=[%s], objectInstance=[%u], "
+            "propertyIdentifier=[%s]",
+            BACnetLogName::ObjectType(objectType).Text(), static_cast<unsigned>(objectInstance),
+            BACnetLogName::Property(property).Text());
         RecordAbortUnlessSet(errorContainer, BACnetAbortReasonCode::kOther);
         return;
     }

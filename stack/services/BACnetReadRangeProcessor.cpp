@@ -12,6 +12,7 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/network/BACnetDataLink.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/network/BACnetStackClock.h"
 #include "stack/parameters/BACnetReadRangeACK.h"
 #include "stack/parameters/BACnetReadRangeRequest.h"
 #include "stack/services/BACnetBusinessLogic.h"
@@ -59,7 +60,7 @@ std::uint32_t BACnetReadRangeProcessor::GetAckLimit(BACnetStackCallbackTable* ca
     const std::uint8_t segmentation = device->GetSegmentationSupported();
     if ((segmentation == BACnetSegmentation::kSegmentedBoth ||
          segmentation == BACnetSegmentation::kSegmentedTransmit) &&
-        networkParameters->GetSegmentedResponseAccepted() && callbacks->CallbackGetSystemTime != nullptr) {
+        networkParameters->GetSegmentedResponseAccepted() && BACnetStackClock::HasMonotonicTime(callbacks)) {
         const std::uint32_t segments = BACnetConfirmedRequestPDU::SegmentsToSend(
             networkParameters->GetMaxSegmentsAccepted(), device->GetMaxSegmentsToSend());
         limit = std::max(limit, (maxApdu - kSegmentHeader) * segments);

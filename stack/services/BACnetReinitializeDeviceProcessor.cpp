@@ -10,6 +10,7 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/network/BACnetStackClock.h"
 #include "stack/parameters/BACnetPasswordCharSTRING.h"
 #include "stack/parameters/BACnetReinitializeDeviceRequest.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
@@ -37,7 +38,7 @@ constexpr const char* kNoRestoreCallbacks =
 // What the backup and restore procedure needs of the host, or null: the
 // text of the first thing missing.
 const char* MissingBackupAndRestoreCallback(const BACnetStackCallbackTable& callbacks) {
-    if (callbacks.CallbackGetSystemTime == nullptr) {
+    if (!BACnetStackClock::HasMonotonicTime(&callbacks)) {
         return kNoClock;
     }
     if (callbacks.CallbackPrepareBackup == nullptr || callbacks.CallbackCompleteBackup == nullptr) {
@@ -195,7 +196,8 @@ void BACnetReinitializeDeviceProcessor::HandleReinitializedStateOfDevice(std::ui
     const std::uint32_t instance = device->GetDeviceInstance();
     const std::uint8_t current = device->GetBackupAndRestoreState();
     const auto startFailureTimer = [&] {
-        device->SetBackupAndRestoreFailureTimer(callbacks->CallbackGetSystemTime() + device->GetBackupFailureTimeout());
+        device->SetBackupAndRestoreFailureTimer(BACnetStackClock::MonotonicSeconds(callbacks) +
+                                                device->GetBackupFailureTimeout());
     };
     const auto finish = [&] {
         device->ResetBackupAndRestoreState();

@@ -10,6 +10,7 @@
 #include "stack/network/BACnetDataLink.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetPacket.h"
+#include "stack/network/BACnetStackClock.h"
 
 #include <memory>
 #include <utility>
@@ -54,8 +55,8 @@ void BACnetSegmentAckProcessor::Process(BACnetStackCallbackTable* callbacks, BAC
     if (request == nullptr || !request->segmentedMode) {
         return;
     }
-    const bool clock = callbacks->CallbackGetSystemTime != nullptr;
-    const std::uint64_t now = clock ? callbacks->CallbackGetSystemTime() : 0;
+    const bool clock = BACnetStackClock::HasMonotonicTime(callbacks);
+    const std::uint64_t now = BACnetStackClock::MonotonicSeconds(callbacks);
     const std::uint64_t segmentDeadline = clock ? now + device->GetApduSegmentTimeout() / kMillisecondsPerSecond : 0;
     const std::uint8_t acknowledged = pdu->GetSequenceNumber();
     if (!BACnetStackSentConfirmedRequests::InWindow(acknowledged, request->initialSequenceNumber,

@@ -111,10 +111,13 @@ public:
     // `queue` with changes, in object order, each with that object's changes
     // oldest first, over as many requests as it takes for each APDU to fit
     // the least of the subscriber's max-APDU code (when the record carries
-    // one) and the data link's limit. The changes sent leave the queue; a
-    // change without a value, or one that cannot be copied, stays queued
-    // with those behind it; one that fits no request is dropped. Nothing is
-    // sent when no change can be.
+    // one), the data link's limit and the NPDU the subscriber's connection
+    // announced, less its header. The changes leave the queue once the
+    // request that carries them has gone: a request the data link does not
+    // send (refused, or its transaction not tracked) ends the round with its
+    // changes still queued. A change without a value, or one that cannot be
+    // copied, stays queued with those behind it; one that fits no request is
+    // dropped. Nothing is sent when no change can be.
     static void SendCOVNotificationMultipleUsingDataLink(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
                                                          BACnetDataLink* dataLink, bool confirmed,
                                                          std::uint32_t subscriberProcessIdentifier,

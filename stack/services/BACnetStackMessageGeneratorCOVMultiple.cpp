@@ -5,8 +5,10 @@
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetStackCOVNotificationQueue.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
+#include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetDataLink.h"
+#include "stack/network/BACnetNPDU.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetPacket.h"
 #include "stack/parameters/BACnetCOVNotificationMultipleService.h"
@@ -18,6 +20,7 @@
 #include "stack/services/BACnetStackMessageGenerator.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -95,13 +98,24 @@ void BACnetStackMessageGenerator::SendSubscribeCOVPropertyMultipleErrorFirstFail
 
 namespace {
 
-// Moves the changes of `queue` that can be sent into `body`, one
+// The changes of one object that a request carries: the first `count` of
+// its queue.
+struct CarriedChanges {
+    std::uint32_t object;
+    std::size_t count;
+};
+using Carried = std::vector<CarriedChanges>;
+
+// Copies the changes of `queue` that can be sent into `body`, one
 // notification per object, while the encoded request stays within `room`
-// octets: what does not fit stays queued for the next request. A change
-// that fits no request on its own is dropped (logged). False when none
-// could be moved.
+// octets, and lists them in `carried`: they stay queued until the request
+// has gone, and what does not fit waits for the next request. A change that
+// fits no request on its own, or that no value can be made of, is dropped
+// (logged) when it is the first of its object. False when none could be
+// copied.
 bool FillNotifications(BACnetStackCOVNotificationQueue& queue, std::int32_t utcOffset,
-                       BACnetCOVNotificationMultipleRequest& body, std::uint32_t room, BACnetLogSite site) {
+                       BACnetCOVNotificationMultipleRequest& body, std::uint32_t room, Carried& carried,
+                       BACnetLogSite site) {
     std::vector<std::uint32_t> objects;
     objects.reserve(queue.GetObjects().size());
     for (const auto& [object, changes] : queue.GetObjects()) {
@@ -118,18 +132,18 @@ bool FillNotifications(BACnetStackCOVNotificationQueue& queue, std::int32_t utcO
             return false;
         }
         std::uint32_t notificationLength = notification->GetEncodedLength();
-        bool filled = false;
+        std::size_t count = 0;
         while (true) {
             const auto found = queue.GetObjects().find(object);
-            if (found == queue.GetObjects().end()) {
+            if (found == queue.GetObjects().end() || count >= found->second.size()) {
                 break;
             }
-            const BACnetStackCOVQueuedNotification& oldest = *found->second.front();
-            if (!oldest.HasValue()) {
+            const BACnetStackCOVQueuedNotification& change = *found->second[count];
+            if (!change.HasValue()) {
                 BACNET_LOG_ERROR_AT(site, "queued COV notification has no property value - leaving it queued");
                 break;
             }
-            std::unique_ptr<BACnetAbstractSyntaxType> value = CloneHeldValue(oldest.GetValue());
+            std::unique_ptr<BACnetAbstractSyntaxType> value = CloneHeldValue(change.GetValue());
             if (value == nullptr) {
                 BACNET_LOG_ERROR_AT(site,
                                     "Can not clone BACnetAbstractSyntaxType for cov value, Out of memory - leaving it "
@@ -137,14 +151,14 @@ bool FillNotifications(BACnetStackCOVNotificationQueue& queue, std::int32_t utcO
                 break;
             }
             std::unique_ptr<BACnetCovValue> covValue(new (std::nothrow) BACnetCovValue(
-                oldest.GetPropertyIdentifier(), value.release(), oldest.UsesArrayIndex(), oldest.GetArrayIndex(),
-                oldest.GetTimeOfChange() != 0, oldest.GetTimeOfChange(), utcOffset));
+                change.GetPropertyIdentifier(), value.release(), change.UsesArrayIndex(), change.GetArrayIndex(),
+                change.GetTimeOfChange() != 0, change.GetTimeOfChange(), utcOffset));
             if (covValue == nullptr) {
                 break;
             }
             const std::uint32_t valueLength = covValue->GetEncodedLength();
             if (used + notificationLength + valueLength > room) {
-                if (filled || body.GetNumberOfNotifications() != 0) {
+                if (count != 0 || body.GetNumberOfNotifications() != 0) {
                     full = true;
                     break;
                 }
@@ -153,35 +167,40 @@ bool FillNotifications(BACnetStackCOVNotificationQueue& queue, std::int32_t utcO
                 queue.TakeOldest(object);
                 continue;
             }
-            if (notification->InsertCovValueAndTakeControl(covValue.release())) {
-                filled = true;
-                notificationLength += valueLength;
-            } else {
+            if (!notification->InsertCovValueAndTakeControl(covValue.release())) {
+                if (count != 0) {
+                    break;  // dropped as the first of the next request
+                }
                 BACNET_LOG_ERROR_AT(site, "BACnetCovValue refused as invalid - dropping this queued notification");
+                queue.TakeOldest(object);
+                continue;
             }
-            queue.TakeOldest(object);
+            ++count;
+            notificationLength += valueLength;
         }
-        if (filled) {
+        if (count != 0) {
             if (!body.InsertCovNotificationAndTakeControl(notification.release())) {
                 return false;
             }
             used += notificationLength;
+            carried.push_back({object, count});
         }
     }
     return body.GetNumberOfNotifications() != 0;
 }
 
 // The request of kind `Request` for the subscriber, with the notifications
-// the queue can give; null when there are none.
+// the queue can give (listed in `carried`); null when there are none.
 template <class Request>
 std::unique_ptr<Request> NotificationMultiple(BACnetStackCOVNotificationQueue& queue, std::uint32_t processIdentifier,
                                               std::uint32_t deviceInstance, std::uint32_t timeRemaining,
-                                              std::int32_t utcOffset, std::uint32_t room, BACnetLogSite site) {
+                                              std::int32_t utcOffset, std::uint32_t room, Carried& carried,
+                                              BACnetLogSite site) {
     const std::uint64_t stamp = queue.GetNotificationDeadline() == 0 ? 0 : queue.GetLastChangeTime();
     std::unique_ptr<Request> request(
         new (std::nothrow) Request({processIdentifier, deviceInstance, timeRemaining, stamp != 0, stamp, utcOffset}));
     if (request == nullptr || !request->IsValid() ||
-        !FillNotifications(queue, utcOffset, request->GetBody(), room, site)) {
+        !FillNotifications(queue, utcOffset, request->GetBody(), room, carried, site)) {
         return nullptr;
     }
     return request;
@@ -201,14 +220,31 @@ const char* MissingNotificationInput(const BACnetStackCallbackTable* callbacks, 
                                    : nullptr;
 }
 
+// The octets of the NPDU header in front of a message to `peer`.
+std::uint32_t NpduHeaderLength(const BACnetNetworkParameters& peer) {
+    constexpr std::size_t kLongestHeader = 32;
+    std::array<std::uint8_t, kLongestHeader> octets{};
+    BACnetNPDU npdu;
+    BACnetStackErrorContainer ignored;
+    const std::uint16_t length = npdu.SetFromNetworkParameters(peer, false, false)
+                                     ? npdu.Encode(octets.data(), static_cast<std::uint16_t>(octets.size()), &ignored)
+                                     : 0;
+    return length != 0 ? length : kLongestHeader;
+}
+
 // The octets the service request of a notification to the subscriber may
 // take: the least of the APDU the subscriber accepts (as its request said;
-// the link's limit when unknown) and the one the data link carries, less the
+// the link's limit when unknown), the one the data link carries and the
+// NPDU the subscriber's connection announced less its header, less the
 // header of the PDU.
 std::uint32_t NotificationRoom(const BACnetDataLink& dataLink, const BACnetNetworkParameters& subscriber,
                                bool confirmed) {
     const std::uint32_t carried = BACnetBusinessLogic::GetNetworkMaxAPDULength(dataLink.GetDataLinkType());
-    const std::uint32_t link = carried != 0 ? carried : BACnetPacket::kDefaultMaxApduLength;
+    std::uint32_t link = carried != 0 ? carried : BACnetPacket::kDefaultMaxApduLength;
+    if (const std::uint32_t npdu = dataLink.GetPeerMaxNpduLength(subscriber); npdu != 0) {
+        const std::uint32_t npduHeader = NpduHeaderLength(subscriber);
+        link = std::min(link, npdu > npduHeader ? npdu - npduHeader : 0);
+    }
     const std::uint8_t code = subscriber.GetMaxApduLengthAccepted();
     const std::uint32_t accepted =
         code == BACnetNetworkParameters::kNoCode ? link : BACnetDataLink::PeerMaxApduLength(code);
@@ -217,8 +253,9 @@ std::uint32_t NotificationRoom(const BACnetDataLink& dataLink, const BACnetNetwo
     return apdu > header ? apdu - header : 0;
 }
 
-// One COV notification multiple with what of the queue fits in it.
-void SendOneNotificationMultiple(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, BACnetDataLink* dataLink,
+// One COV notification multiple with what of the queue fits in it; the
+// changes it carries leave the queue once it has gone. Whether it went.
+bool SendOneNotificationMultiple(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, BACnetDataLink* dataLink,
                                  bool confirmed, std::uint32_t subscriberProcessIdentifier,
                                  std::uint32_t initiatingDeviceInstance, std::uint32_t timeRemaining,
                                  BACnetStackCOVNotificationQueue* queue, BACnetNetworkParameters* subscriber) {
@@ -226,13 +263,14 @@ void SendOneNotificationMultiple(BACnetStackCallbackTable* callbacks, BACnetDBDe
     const std::unique_ptr<BACnetPacket> packet(BACnetPacket::CreateForNetworkType(subscriber->GetNetworkType()));
     if (packet == nullptr) {
         BACNET_LOG_ERROR("unable to create an outgoing packet. Out of memory?");
-        return;
+        return false;
     }
     const std::int32_t utcOffset = device->GetUtcOffset(callbacks);
+    Carried carried;
     BACnetPDU* pdu = nullptr;
     if (confirmed) {
         auto request = NotificationMultiple<BACnetConfirmedCOVNotificationMultipleRequest>(
-            *queue, subscriberProcessIdentifier, initiatingDeviceInstance, timeRemaining, utcOffset, room,
+            *queue, subscriberProcessIdentifier, initiatingDeviceInstance, timeRemaining, utcOffset, room, carried,
             BACNET_LOG_SITE);
         std::unique_ptr<BACnetConfirmedRequestPDU> confirmedPdu(
             request == nullptr ? nullptr : new (std::nothrow) BACnetConfirmedRequestPDU());
@@ -242,26 +280,35 @@ void SendOneNotificationMultiple(BACnetStackCallbackTable* callbacks, BACnetDBDe
             !confirmedPdu->SetConfirmedRequestAndTakeControl(
                 subscriber->GetNetworkType() == BACnetStackNetworkType::kMSTP ? kMaxApduCodeMstp : kMaxApduCodeOther,
                 invokeId, &taken)) {
-            return;
+            return false;
         }
         static_cast<void>(request.release());
         confirmedPdu->SetValid(true);
         pdu = confirmedPdu.release();
     } else {
         auto request = NotificationMultiple<BACnetUnconfirmedCOVNotificationMultipleRequest>(
-            *queue, subscriberProcessIdentifier, initiatingDeviceInstance, timeRemaining, utcOffset, room,
+            *queue, subscriberProcessIdentifier, initiatingDeviceInstance, timeRemaining, utcOffset, room, carried,
             BACNET_LOG_SITE);
         std::unique_ptr<BACnetUnconfirmedRequestPDU> unconfirmed(
             request == nullptr ? nullptr : new (std::nothrow) BACnetUnconfirmedRequestPDU());
         if (unconfirmed == nullptr || !unconfirmed->SetServiceRequestAndTakeControl(request.get())) {
-            return;
+            return false;
         }
         static_cast<void>(request.release());
         unconfirmed->SetValid(true);
         pdu = unconfirmed.release();
     }
     packet->InsertAPDUAndTakeOwnership(pdu);
-    dataLink->TransmitOutgoingPacket(device, subscriber, packet.get(), true);
+    if (!dataLink->ProcessOutgoingPacket(device, subscriber, packet.get())) {
+        BACNET_LOG_ERROR("the COV notification multiple was not sent; its changes stay queued");
+        return false;
+    }
+    for (const CarriedChanges& changes : carried) {
+        for (std::size_t i = 0; i < changes.count; ++i) {
+            queue->TakeOldest(changes.object);
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -276,11 +323,12 @@ void BACnetStackMessageGenerator::SendCOVNotificationMultipleUsingDataLink(
         BACNET_LOG_ERROR("%s", missing);
         return;
     }
-    // A request that takes nothing from the queue ends the round.
+    // A request that does not go, or takes nothing from the queue, ends the
+    // round.
     for (std::size_t left = queue->GetCount(); left != 0; left = queue->GetCount()) {
-        SendOneNotificationMultiple(callbacks, device, dataLink, confirmed, subscriberProcessIdentifier,
-                                    initiatingDeviceInstance, timeRemaining, queue, subscriber);
-        if (queue->GetCount() >= left) {
+        if (!SendOneNotificationMultiple(callbacks, device, dataLink, confirmed, subscriberProcessIdentifier,
+                                         initiatingDeviceInstance, timeRemaining, queue, subscriber) ||
+            queue->GetCount() >= left) {
             break;
         }
     }

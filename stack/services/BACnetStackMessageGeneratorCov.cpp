@@ -8,6 +8,7 @@
 #include "stack/network/BACnetDataLinkMSTP.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetPacket.h"
+#include "stack/network/BACnetStackClock.h"
 #include "stack/parameters/BACnetCOVNotificationService.h"
 #include "stack/sc/BACnetDataLinkSC.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
@@ -54,7 +55,7 @@ void BACnetStackMessageGenerator::SendCOVNotificationUsingDataLink(
                           : device == nullptr       ? "Device does not exist"
                           : dataLink == nullptr     ? "DataLink does not exist"
                           : subscription == nullptr ? "Subscription does not exist"
-                          : callbacks->CallbackGetSystemTime == nullptr
+                          : !BACnetStackClock::HasMonotonicTime(callbacks)
                               ? "Callback to get the system time does not exist"
                               : nullptr;
     if (missing != nullptr) {
@@ -67,7 +68,7 @@ void BACnetStackMessageGenerator::SendCOVNotificationUsingDataLink(
         BACNET_LOG_ERROR("Unable to create an outgoing packet. Out of memory?");
         return;
     }
-    const std::uint64_t now = callbacks->CallbackGetSystemTime();
+    const std::uint64_t now = BACnetStackClock::MonotonicSeconds(callbacks);
     const std::uint64_t expiry = subscription->GetExpirationTime();
     const auto timeRemaining = static_cast<std::uint32_t>(expiry != 0 && expiry > now ? expiry - now : 0);
     BACnetPDU* pdu = nullptr;

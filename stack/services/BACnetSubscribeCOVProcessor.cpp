@@ -8,6 +8,7 @@
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServiceNames.h"
@@ -95,8 +96,8 @@ void BACnetSubscribeCOVProcessor::Process(BACnetStackCallbackTable* callbacks, B
         return;
     }
     if (!AcceptsObject(*device, objectType, instance)) {
-        BACNET_LOG_FYI("ObjectType=[%u] does not support COV via the SubscribeCOV service",
-                       static_cast<unsigned>(objectType));
+        BACNET_LOG_FYI("ObjectType=[%s] does not support COV via the SubscribeCOV service",
+                       BACnetLogName::ObjectType(objectType).Text());
         errorContainer->SetError(BACnetErrorClass::kObject, BACnetErrorCode::kOptionalFunctionalityNotSupported);
         return;
     }

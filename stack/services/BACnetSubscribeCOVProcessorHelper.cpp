@@ -14,9 +14,11 @@
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/network/BACnetDataLink.h"
+#include "stack/network/BACnetStackClock.h"
 #include "stack/parameters/BACnetCOVNotificationRequest.h"
 
 #include <array>
@@ -154,8 +156,9 @@ BACnetStackCOVSubscription* BACnetSubscribeCOVProcessorHelper::CreateOrUpdateCOV
         return refuse(BACnetErrorClass::kObject, BACnetErrorCode::kUnknownObject);
     }
     if (isPropertySubscription && !device->IsPropertyEnabled(object, monitoredProperty)) {
-        BACNET_LOG_ERROR("property does not exist, objectType[%u], objectInstance=[%u], propertyIdentifier=[%u]",
-                         static_cast<unsigned>(objectType), instance, monitoredProperty);
+        BACNET_LOG_ERROR("property does not exist, objectType[%s], objectInstance=[%u], propertyIdentifier=[%s]",
+                         BACnetLogName::ObjectType(objectType).Text(), instance,
+                         BACnetLogName::Property(monitoredProperty).Text());
         return refuse(BACnetErrorClass::kProperty, BACnetErrorCode::kUnknownProperty);
     }
     if (!device->IsObjectSubscribable(object)) {
@@ -208,12 +211,12 @@ BACnetStackCOVSubscription* BACnetSubscribeCOVProcessorHelper::CreateOrUpdateCOV
         BACNET_LOG_ERROR("failed to get the subscription value");
         return nullptr;
     }
-    if (callbacks->CallbackGetSystemTime == nullptr) {
+    if (!BACnetStackClock::HasMonotonicTime(callbacks)) {
         BACNET_LOG_ERROR("GetSystemTime callback does not exist");
         RecordAbort(errors, BACnetAbortReasonCode::kOther);
         return nullptr;
     }
-    const std::uint64_t now = callbacks->CallbackGetSystemTime();
+    const std::uint64_t now = BACnetStackClock::MonotonicSeconds(callbacks);
     const std::uint64_t expiration = lifetime != 0 ? now + lifetime : 0;
     BACnetStackActiveCOVSubscriptions& store = device->GetActiveCOVSubscriptions();
     store.SetCap(device->GetOption(BACnetStackDeviceOptions::kMaxActiveCovSubscriptions));
@@ -332,8 +335,8 @@ Owned BACnetSubscribeCOVProcessorHelper::GetValueForNotification(BACnetStackCall
                                                                  std::uint32_t propertyIdentifier) {
     Owned value = Read(callbacks, device, objectType, instance, propertyIdentifier);
     if (value == nullptr) {
-        BACNET_LOG_ERROR("#1851: failed to get property=[%u] for the Value_Source COV notification",
-                         propertyIdentifier);
+        BACNET_LOG_ERROR("#1851: failed to get property=[%s] for the Value_Source COV notification",
+                         BACnetLogName::Property(propertyIdentifier).Text());
     }
     return value;
 }

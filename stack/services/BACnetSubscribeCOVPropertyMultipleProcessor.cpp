@@ -3,16 +3,18 @@
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/db/BACnetDBDevice.h"
-#include "stack/db/BACnetStackActiveCOVMultipleSubcriptions.h"
+#include "stack/db/BACnetStackActiveCOVMultipleSubscriptions.h"
 #include "stack/db/BACnetStackCOVNotificationQueue.h"
 #include "stack/db/BACnetStackCOVSubscription.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/network/BACnetDataLink.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/network/BACnetStackClock.h"
 #include "stack/parameters/BACnetSubscribeCOVPropertyMultipleRequest.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
@@ -207,10 +209,10 @@ bool BACnetSubscribeCOVPropertyMultipleProcessor::AddOrUpdateSubscriptions(
     const char* missing = device == nullptr ? "device does not exist"
                           : request == nullptr || !request->IsValid()
                               ? "subscribeCOVPropertyMultipleRequest does not exist"
-                          : networkParameters == nullptr                ? "network parameters does not exist"
-                          : callbacks == nullptr                        ? "callbackInterface does not exist"
-                          : callbacks->CallbackGetSystemTime == nullptr ? "CallbackGetSystemTime does not exist"
-                                                                        : nullptr;
+                          : networkParameters == nullptr                   ? "network parameters does not exist"
+                          : callbacks == nullptr                           ? "callbackInterface does not exist"
+                          : !BACnetStackClock::HasMonotonicTime(callbacks) ? "CallbackGetSystemTime does not exist"
+                                                                           : nullptr;
     if (missing != nullptr) {
         BACNET_LOG_ERROR("%s", missing);
         errorContainer->SetAbort(BACnetAbortReasonCode::kOther);
@@ -231,7 +233,7 @@ bool BACnetSubscribeCOVPropertyMultipleProcessor::AddOrUpdateSubscriptions(
         errorContainer->SetError(ErrorClass::kServices, ErrorCode::kValueOutOfRange);
         return false;
     }
-    BACnetStackActiveCOVMultipleSubcriptions& store = device->GetActiveCOVMultipleSubscriptions();
+    BACnetStackActiveCOVMultipleSubscriptions& store = device->GetActiveCOVMultipleSubscriptions();
     const std::uint32_t process = request->GetSubscriberProcessIdentifier();
     const bool confirmed = request->GetIssueConfirmedNotifications();
     BACnetStackCOVMultipleContextValue* context = store.GetContext(process, *networkParameters, confirmed);
@@ -250,8 +252,8 @@ bool BACnetSubscribeCOVPropertyMultipleProcessor::AddOrUpdateSubscriptions(
         for (std::uint32_t n = 0; n < specification->GetNumberOfCovReferences(); ++n) {
             const BACnetCovReference* covReference = specification->GetCovReference(n);
             if (covReference == nullptr) {
-                BACNET_LOG_ERROR("CovReference for objectType=[%u], objectInstance=[%u] does not exist",
-                                 unsigned{objectType}, instance);
+                BACNET_LOG_ERROR("CovReference for objectType=[%s], objectInstance=[%u] does not exist",
+                                 BACnetLogName::ObjectType(objectType).Text(), instance);
                 errorContainer->SetAbort(BACnetAbortReasonCode::kOther);
                 return false;
             }
@@ -301,7 +303,7 @@ bool BACnetSubscribeCOVPropertyMultipleProcessor::AddOrUpdateSubscriptions(
     for (const Pending& pending : pendingList) {
         const Stored& r = pending.reference;
         if (!store.AddOrUpdateSubscription(
-                process, *networkParameters, confirmed, callbacks->CallbackGetSystemTime() + lifetime, delay,
+                process, *networkParameters, confirmed, BACnetStackClock::MonotonicSeconds(callbacks) + lifetime, delay,
                 r.objectType, r.instance, r.propertyIdentifier, r.usesArrayIndex, r.arrayIndex,
                 pending.covIncrementPresent, pending.covIncrement, r.timestamped, identity)) {
             BACNET_LOG_ERROR("The COV-multiple subscription could not be stored");
@@ -317,7 +319,7 @@ bool BACnetSubscribeCOVPropertyMultipleProcessor::AddOrUpdateSubscriptions(
         return false;
     }
     if (result.stored.empty() && context != nullptr) {
-        context->SetSubscription(callbacks->CallbackGetSystemTime() + lifetime, delay, *networkParameters);
+        context->SetSubscription(BACnetStackClock::MonotonicSeconds(callbacks) + lifetime, delay, *networkParameters);
     }
     return true;
 }
@@ -334,7 +336,7 @@ void BACnetSubscribeCOVPropertyMultipleProcessor::CancelSubscriptions(
         BACNET_LOG_ERROR("%s", missing);
         return;
     }
-    BACnetStackActiveCOVMultipleSubcriptions& store = device->GetActiveCOVMultipleSubscriptions();
+    BACnetStackActiveCOVMultipleSubscriptions& store = device->GetActiveCOVMultipleSubscriptions();
     const std::uint32_t process = request->GetSubscriberProcessIdentifier();
     const bool confirmed = request->GetIssueConfirmedNotifications();
     if (request->GetNumberOfSpecifications() == 0) {
@@ -366,11 +368,11 @@ void BACnetSubscribeCOVPropertyMultipleProcessor::CancelSubscriptions(
 bool BACnetSubscribeCOVPropertyMultipleProcessor::PrepareInitialCOVNotificationPropertyValues(
     BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, const std::vector<StoredReference>& stored,
     BACnetStackCOVNotificationQueue* queue, BACnetStackCOVMultipleContextValue* context) {
-    const char* missing = callbacks == nullptr                          ? "callbackInterface does not exist"
-                          : device == nullptr                           ? "device does not exist"
-                          : queue == nullptr                            ? "notificationQueue does not exist"
-                          : callbacks->CallbackGetSystemTime == nullptr ? "CallbackGetSystemTime does not exist"
-                                                                        : nullptr;
+    const char* missing = callbacks == nullptr                             ? "callbackInterface does not exist"
+                          : device == nullptr                              ? "device does not exist"
+                          : queue == nullptr                               ? "notificationQueue does not exist"
+                          : !BACnetStackClock::HasMonotonicTime(callbacks) ? "CallbackGetSystemTime does not exist"
+                                                                           : nullptr;
     if (missing != nullptr) {
         BACNET_LOG_ERROR("%s", missing);
         return false;
@@ -382,9 +384,10 @@ bool BACnetSubscribeCOVPropertyMultipleProcessor::PrepareInitialCOVNotificationP
                                               r.arrayIndex, callbacks, &scratch, &value, nullptr)) {
             BACNET_LOG_ERROR(
                 "failed to get property for CovMultipleSubscription - skipped in the initial notification: "
-                "objectType=[%u], objectInstance[%u], propertyIdentifier=[%u], usePropertyArrayIndex=[%u], "
+                "objectType=[%s], objectInstance[%u], propertyIdentifier=[%s], usePropertyArrayIndex=[%u], "
                 "propertyArrayIndex=[%u]",
-                unsigned{r.objectType}, r.instance, r.propertyIdentifier, unsigned{r.usesArrayIndex}, r.arrayIndex);
+                BACnetLogName::ObjectType(r.objectType).Text(), r.instance,
+                BACnetLogName::Property(r.propertyIdentifier).Text(), unsigned{r.usesArrayIndex}, r.arrayIndex);
             continue;
         }
         if (context != nullptr) {
@@ -394,7 +397,7 @@ bool BACnetSubscribeCOVPropertyMultipleProcessor::PrepareInitialCOVNotificationP
                 reference->SetValue(&value);
             }
         }
-        const std::uint64_t timeOfChange = r.timestamped ? callbacks->CallbackGetSystemTime() : 0;
+        const std::uint64_t timeOfChange = r.timestamped ? BACnetStackClock::SystemTimeSeconds(callbacks) : 0;
         auto* notification = new (std::nothrow) BACnetStackCOVQueuedNotification(r.propertyIdentifier, r.usesArrayIndex,
                                                                                  r.arrayIndex, &value, timeOfChange);
         if (!queue->InsertCOVQueuedNotificationAndTakeControl(r.objectType, r.instance, notification)) {

@@ -8,6 +8,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/network/BACnetStackClock.h"
 #include "stack/parameters/BACnetTimeSynchronizationRequest.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetServiceProcessors.h"
@@ -126,13 +127,14 @@ void CivilFromDays(std::int64_t days, std::int64_t& year, std::int64_t& month, s
     year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
 }
 
-// After a successful set: the jump of the host's clock across it moves the
-// expiry times of the COV and COV-multiple subscriptions, so that each keeps
-// the lifetime it had left, and the deadlines of the COV-multiple changes
-// waiting to be sent, so that each still waits its delay; the trend and
-// event logs record it. A jump beyond the range of
-// a shift is taken at the end of the range; a set that does not move the
-// clock changes nothing.
+// After a successful set: the trend and event logs record the jump of the
+// host's clock across it. Durations are measured on the monotonic clock,
+// which the set does not move; a host without one measures them on the
+// system time, and for it the jump moves the expiry times of the COV and
+// COV-multiple subscriptions, so that each keeps the lifetime it had left,
+// and the deadlines of the COV-multiple changes waiting to be sent, so that
+// each still waits its delay. A jump beyond the range of a shift is taken at
+// the end of the range; a set that does not move the clock changes nothing.
 void CarryOverClockChange(BACnetStackCallbackTable& callbacks, BACnetDBDevice& device, std::uint64_t before) {
     if (callbacks.CallbackGetSystemTime == nullptr) {
         return;
@@ -143,8 +145,10 @@ void CarryOverClockChange(BACnetStackCallbackTable& callbacks, BACnetDBDevice& d
     const auto size = static_cast<std::int32_t>(std::min(jump, kLargest));
     const std::int32_t delta = after >= before ? size : -size;
     if (delta != 0) {
-        device.GetActiveCOVSubscriptions().HandleSystemTimeChange(delta);
-        device.GetActiveCOVMultipleSubscriptions().HandleSystemTimeChange(delta);
+        if (BACnetStackClock::MeasuresDurationsOnSystemTime(&callbacks)) {
+            device.GetActiveCOVSubscriptions().HandleSystemTimeChange(delta);
+            device.GetActiveCOVMultipleSubscriptions().HandleSystemTimeChange(delta);
+        }
         device.LogTimeChange(&callbacks, after, static_cast<float>(delta));
         device.LogTimeChangeInEventLogs(after, static_cast<float>(delta), device.GetUtcOffset(&callbacks));
     }

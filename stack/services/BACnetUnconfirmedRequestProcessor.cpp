@@ -5,6 +5,7 @@
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"
 
 namespace ZyrBACnetStack {
@@ -28,13 +29,13 @@ void BACnetUnconfirmedRequestProcessor::Process(BACnetStackCallbackTable* callba
     }
     const std::uint8_t serviceChoice = pdu->GetServiceChoice();
     if (!device->IsUnconfirmedServiceSupported(serviceChoice)) {
-        BACNET_LOG_FYI("Unconfirmed Service=[%u] is not supported by this device",
-                       static_cast<unsigned>(serviceChoice));
+        BACNET_LOG_FYI("Unconfirmed Service=[%s] is not supported by this device",
+                       BACnetLogName::UnconfirmedService(serviceChoice).Text());
         return;
     }
     const BACnetUnconfirmedServiceProcessor processor = BACnetUnconfirmedServiceProcessorTable::Find(serviceChoice);
     if (processor == nullptr) {
-        BACNET_LOG_FYI("Unknown Unconfirmed Service=[%u]", static_cast<unsigned>(serviceChoice));
+        BACNET_LOG_FYI("Unknown Unconfirmed Service=[%s]", BACnetLogName::UnconfirmedService(serviceChoice).Text());
         return;
     }
     processor({callbacks, device, pdu, pdu->GetServiceRequestForChoice(serviceChoice), networkParameters,

@@ -1,6 +1,7 @@
 #include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"
 
 #include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetLogName.h"
 
 #include <array>
 
@@ -18,14 +19,14 @@ constinit std::array<BACnetUnconfirmedServiceProcessor, BACnetUnconfirmedService
 bool BACnetUnconfirmedServiceProcessorTable::Register(std::uint32_t serviceChoice,
                                                       BACnetUnconfirmedServiceProcessor processor) {
     if (serviceChoice >= kChoiceCount || processor == nullptr) {
-        BACNET_LOG_ERROR("no processor can be registered for unconfirmed service=[%u]",
-                         static_cast<unsigned>(serviceChoice));
+        BACNET_LOG_ERROR("no processor can be registered for unconfirmed service=[%s]",
+                         BACnetLogName::UnconfirmedService(serviceChoice).Text());
         return false;
     }
     BACnetUnconfirmedServiceProcessor& slot = registeredProcessors[serviceChoice];
     if (slot != nullptr && slot != processor) {
-        BACNET_LOG_ERROR("unconfirmed service=[%u] has another processor already",
-                         static_cast<unsigned>(serviceChoice));
+        BACNET_LOG_ERROR("unconfirmed service=[%s] has another processor already",
+                         BACnetLogName::UnconfirmedService(serviceChoice).Text());
         return false;
     }
     slot = processor;

@@ -7,6 +7,7 @@
 #include "stack/encoding/BACnetPrimitiveCharSTRING.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetValueText.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/parameters/BACnetIHaveRequest.h"
 #include "stack/parameters/BACnetWhoHasRequest.h"
@@ -69,8 +70,8 @@ void BACnetWhoHasProcessor::Process(BACnetStackCallbackTable* callbacks, BACnetD
         object = identifier->GetObjectIdentifier();
         if (!GetObjectNameUsingObjectIdentifier(device, callbacks, object.GetObjectType(), object.GetObjectInstance(),
                                                 &objectName)) {
-            BACNET_LOG_FYI("Did not find an object with the objectType=[%u], objectInstance=[%u]",
-                           static_cast<unsigned>(object.GetObjectType()), object.GetObjectInstance());
+            BACNET_LOG_FYI("Did not find an object with the objectType=[%s], objectInstance=[%u]",
+                           BACnetLogName::ObjectType(object.GetObjectType()).Text(), object.GetObjectInstance());
             return;
         }
     } else {

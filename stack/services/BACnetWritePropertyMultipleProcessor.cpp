@@ -14,6 +14,7 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetDeviceEnumerations.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/network/BACnetPDU.h"
 #include "stack/parameters/BACnetWritePropertyMultipleError.h"
@@ -98,8 +99,8 @@ void BACnetWritePropertyMultipleProcessor::Process(BACnetStackCallbackTable* cal
                 // error; any other element not valid has a priority out of
                 // range.
                 if (const auto& refusal = value.GetValueRefusal()) {
-                    BACNET_LOG_ERROR("propertyValue for propertyIdentifier=[%u] was refused by its datatype",
-                                     static_cast<unsigned>(property));
+                    BACNET_LOG_ERROR("propertyValue for propertyIdentifier=[%s] was refused by its datatype",
+                                     BACnetLogName::Property(property).Text());
                     errorContainer->SetError(refusal->errorClass, refusal->errorCode);
                 } else {
                     BACNET_LOG_ERROR("propertyValue is not valid (its priority is out of range)");
@@ -114,10 +115,10 @@ void BACnetWritePropertyMultipleProcessor::Process(BACnetStackCallbackTable* cal
                                                   value.GetPropertyArrayIndex().GetValue(), priority, value.GetValue(),
                                                   callbacks, errorContainer, false, writeSource, dataLink)) {
                 BACNET_LOG_ERROR(
-                    "Error occurred when setting the property for objectType=[%u], objectInstance=[%u], "
-                    "propertyIdentifier=[%u]",
-                    static_cast<unsigned>(objectType), static_cast<unsigned>(objectInstance),
-                    static_cast<unsigned>(property));
+                    "Error occurred when setting the property for objectType=[%s], objectInstance=[%u], "
+                    "propertyIdentifier=[%s]",
+                    BACnetLogName::ObjectType(objectType).Text(), static_cast<unsigned>(objectInstance),
+                    BACnetLogName::Property(property).Text());
                 RecordAbortUnlessSet(errorContainer, BACnetAbortReasonCode::kOther);
                 *outgoing = FailureAnswer(objectType, objectInstance, value, written, invokeId, *errorContainer);
                 return;

@@ -8,6 +8,7 @@
 #include "stack/encoding/BACnetStackErrorRecording.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/encoding/DebugMessage.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/parameters/BACnetWritePropertyRequest.h"
 #include "stack/services/BACnetBusinessLogic.h"
@@ -48,9 +49,10 @@ void BACnetWritePropertyProcessor::Process(BACnetStackCallbackTable* callbacks, 
                                           &request->GetPropertyValue(), callbacks, errorContainer, false,
                                           WriteSource(networkParameters, source), dataLink)) {
         BACNET_LOG_ERROR(
-            "Error occurred when setting the property for objectType=[%u], objectInstance=[%u], "
-            "propertyIdentifier=[%u]",
-            static_cast<unsigned>(objectType), static_cast<unsigned>(objectInstance), static_cast<unsigned>(property));
+            "Error occurred when setting the property for objectType=[%s], objectInstance=[%u], "
+            "propertyIdentifier=[%s]",
+            BACnetLogName::ObjectType(objectType).Text(), static_cast<unsigned>(objectInstance),
+            BACnetLogName::Property(property).Text());
         RecordAbortUnlessSet(errorContainer, BACnetAbortReasonCode::kOther);
         return;
     }

@@ -6,6 +6,7 @@
 # part runs the project's own table over a tree of the stack's core folders.
 
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/ScriptExpectations.cmake)
 
 set(_tree ${WORK}/tree)
 set(_failures 0)
@@ -52,12 +53,7 @@ function(expect_check WHAT EXPECT)
   if(NOT _count EQUAL _expected)
     list(APPEND _problems "${_count} offences reported, ${_expected} expected")
   endif()
-  if(_problems)
-    list(JOIN _problems "; " _problems)
-    message(NOTICE "FAILED ${WHAT}: ${_problems}\n--- output:\n${_output}---")
-    math(EXPR _count "${_failures} + 1")
-    set(_failures ${_count} PARENT_SCOPE)
-  endif()
+  zyr_count_problems("${WHAT}")
 endfunction()
 
 # A low layer, a high one above it, a folder of the low layer with a row of

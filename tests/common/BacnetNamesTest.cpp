@@ -45,5 +45,17 @@ TEST(BacnetNames, ObjectTypeAndPropertyNamesStayTheSame) {
     EXPECT_EQ(named, 522u);
 }
 
+// By the stack's name, withdrawn ones included; no name for other text.
+TEST(BacnetNames, ByTheStacksName) {
+    EXPECT_STREQ(ObjectTypeNameOf("analogInput"), "Analog_Input");
+    EXPECT_STREQ(ObjectTypeNameOf("networkPort"), "Network_Port");
+    EXPECT_STREQ(PropertyNameOf("presentValue"), "Present_Value");
+    EXPECT_STREQ(PropertyNameOf("protocolServicesSupported"), "Protocol_Services_Supported");
+    for (const char* text : {"", "AnalogInput", "analogInput ", "128"}) {
+        EXPECT_EQ(ObjectTypeNameOf(text), nullptr) << text;
+        EXPECT_EQ(PropertyNameOf(text), nullptr) << text;
+    }
+}
+
 }  // namespace
 }  // namespace ZyrCommon

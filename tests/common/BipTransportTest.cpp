@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "common/BipPacket.h"
+#include "platform/fake/FakeClock.h"
 #include "tests/support/CaptureOutput.h"
 
 namespace ZyrCommon {
@@ -167,14 +168,39 @@ TEST(BipTransportTest, CallbacksAreRegisteredThroughTheRegistrar) {
     BipReceiveCallback receive = nullptr;
     BipSendCallback send = nullptr;
     SystemTimeCallback time = nullptr;
+    MonotonicTimeCallback milliseconds = nullptr;
     RegisterBipCallbacks({[&](BipReceiveCallback f) { receive = f; },
                           [&](BipSendCallback f) { send = f; },
-                          [&](SystemTimeCallback f) { time = f; }});
+                          [&](SystemTimeCallback f) { time = f; },
+                          [&](MonotonicTimeCallback f) { milliseconds = f; }});
     EXPECT_EQ(receive, &OnBipReceiveMessage);
     EXPECT_EQ(send, &OnBipSendMessage);
     ASSERT_EQ(time, &GetSystemTimeSeconds);
+    ASSERT_EQ(milliseconds, &GetMonotonicMilliseconds);
     const auto now = static_cast<std::uint64_t>(std::time(nullptr));
     EXPECT_LE(time() - now, 1u);
+}
+
+// The system time is the given clock's calendar time and the millisecond
+// clock its steady time: a step of the calendar moves the one, not the other.
+TEST(BipTransportTest, TheClockCallbacksReadTheGivenClock) {
+    ZyrPlatform::FakeClock clock;
+    RegisterBipCallbacks({}, clock);
+    const std::uint64_t calendar = GetSystemTimeSeconds();
+    const std::uint64_t steady = GetMonotonicMilliseconds();
+    EXPECT_EQ(calendar, static_cast<std::uint64_t>(ZyrPlatform::UnixSeconds(clock.unix100ns)));
+    EXPECT_EQ(steady, static_cast<std::uint64_t>(clock.steadyNs / 1'000'000));
+    constexpr std::int64_t kHour = 3600 * ZyrPlatform::kUnixTime100nsPerSecond;
+    clock.unix100ns += kHour;
+    EXPECT_EQ(GetSystemTimeSeconds(), calendar + 3600);
+    EXPECT_EQ(GetMonotonicMilliseconds(), steady);
+    clock.unix100ns -= 2 * kHour;
+    EXPECT_EQ(GetSystemTimeSeconds(), calendar - 3600);
+    EXPECT_EQ(GetMonotonicMilliseconds(), steady);
+    clock.Advance(std::chrono::milliseconds(1500));
+    EXPECT_EQ(GetMonotonicMilliseconds(), steady + 1500);
+    RegisterBipCallbacks({});
+    EXPECT_LE(GetSystemTimeSeconds() - static_cast<std::uint64_t>(std::time(nullptr)), 1u);
 }
 
 }  // namespace

@@ -341,5 +341,39 @@ TEST_F(HubConnectorToTestHubs, AHubThatRefusesTheVmacSpeaksEarlyAndProbesServes)
     ExpectShapes(*hub);
 }
 
+// A hub that answers the Connect-Request only once the connector hub has
+// given the connection up for want of an answer (10 s): its Connect-Accept, a
+// Heartbeat-Request and a ReadProperty cross the close. None of them is
+// acted on; the connector hub dials again after its reconnect delay (10 s),
+// and that connection serves.
+TEST_F(HubConnectorToTestHubs, AConnectionGivenUpForALateAcceptServesNothing) {
+    constexpr std::uint16_t kLateProbe = 0xE061;
+    constexpr std::uint16_t kLateRead = 0xE062;
+    auto hub = TestHub(ScTestHubKind::kStrict);
+    ASSERT_TRUE(StartConnector(hub->Uri(), "", true));
+    BvlcSc::Addressing from;
+    from.originating = Vmac{0x02, 0x00, 0x00, 0x00, 0x00, 0x79};
+    hub->AcceptLate({BvlcSc::Message(BvlcSc::kHeartbeatRequest, kLateProbe, {}),
+                     BvlcSc::EncapsulatedNpdu(Npdu(ReadProperty(0x61, kObjectDevice, kDevice, kPropertyObjectName), true),
+                                              kLateRead, from)});
+    ASSERT_EQ(hub->TakeConnection(), std::optional<bool>(false)) << hub->Error();
+    const std::size_t givenUp = connector.process.Output().size();
+    ASSERT_TRUE(hub->Admit()) << hub->Error();
+    EXPECT_EQ(ConnectorNameThrough(*hub), kConnectorName);
+    ASSERT_EQ(hub->ConnectRequests().size(), 2u);
+    for (const auto& octets : hub->Received()) {
+        const auto message = BvlcSc::Parse(octets);
+        ASSERT_TRUE(message);
+        EXPECT_NE(message->messageId, kLateProbe) << "the late probe was answered";
+        EXPECT_NE(message->messageId, kLateRead) << "the late request was answered";
+    }
+    // The hub connection came up once: on the second connection. (The
+    // console is written by a thread of its own.)
+    const std::string up = "BACnet/SC: state machine 1: 0 -> 1\n";
+    EXPECT_TRUE(connector.process.WaitForOutput(up, 10s, givenUp));
+    EXPECT_EQ(Count(up), 1u);
+    ExpectShapes(*hub);
+}
+
 }  // namespace
 }  // namespace ZyrTest

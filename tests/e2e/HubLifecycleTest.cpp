@@ -131,7 +131,8 @@ TEST(HubLifecycleTest, TheQKeySigintAndSigtermStopTheHub) {
 
 // Each thing is said once, in the hub's words: the key log's warning at the
 // start, and a port another program holds once, however often the hub tries
-// again (every 5 s); the library's own lines about it are not written.
+// again (every 5 s) and also when it stops; the library's own lines about it
+// are not written.
 TEST(HubLifecycleTest, TheKeyLogAndATakenPortAreEachSaidOnce) {
     HubTestBed bed(kHub);
     const int holder = socket(AF_INET, SOCK_STREAM, 0);
@@ -154,14 +155,20 @@ TEST(HubLifecycleTest, TheKeyLogAndATakenPortAreEachSaidOnce) {
     int keyLogLines = 0;
     int portLines = 0;
     int libraryLines = 0;
+    int stopLines = 0;
     for (std::string line; std::getline(lines, line);) {
         keyLogLines += line.find("TLS KEY LOG ON") != std::string::npos ? 1 : 0;
-        // The line of the stop names the cause of its exit status again.
-        const bool stopped = line.find("was not listening when the hub stopped") != std::string::npos;
-        portLines += !stopped && line.find("Address already in use") != std::string::npos ? 1 : 0;
+        portLines += line.find("Address already in use") != std::string::npos ? 1 : 0;
         libraryLines += line.find("] lws: ") != std::string::npos ? 1 : 0;
+        // The line of the stop refers to the listener's line for the cause of its exit status.
+        stopLines += line.find(
+                         "BACnet/SC was not listening when the hub stopped (see the BACnet/SC line above) - "
+                         "exit status 69") != std::string::npos
+                         ? 1
+                         : 0;
     }
     EXPECT_EQ(portLines, 1) << bed.process.Error();
+    EXPECT_EQ(stopLines, 1) << bed.process.Error();
     EXPECT_EQ(libraryLines, 0) << bed.process.Error();
     EXPECT_EQ(keyLogLines, 1);
 }
@@ -361,6 +368,26 @@ TEST(HubLifecycleTest, TheServiceAccountStartsOnWhatTheCertificateToolsLeftAsRoo
     EXPECT_NE(WaitForFileText(log, told).find(told), std::string::npos) << ReadWholeFile(log);
     systemd.RequestStop();
     EXPECT_TRUE(systemd.WaitForExit(20s).has_value());
+}
+
+// The hub started by hand as root on a certificate folder of the service's
+// account refuses to run, before it makes anything there or its log file,
+// and says as whom to run it.
+TEST(HubLifecycleTest, RunByRootOnTheServiceAccountsFolderItRefusesBeforeWritingAnything) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "a folder of another account, run as root, takes root";
+    }
+    HubTestBed bed(kHub);
+    ASSERT_EQ(chown(bed.certDir.c_str(), kServiceUid, kServiceGid), 0);
+    ASSERT_TRUE(bed.Start({"--log-file", "hub.log"}));
+    EXPECT_EQ(bed.process.WaitForExit(), std::optional<int>(1));
+    EXPECT_NE(bed.process.Error().find("is nobody's, and the hub run as root would leave files there that nobody "
+                                       "cannot open: run the hub as nobody (sudo -u nobody before this command)."),
+              std::string::npos)
+        << bed.process.Error();
+    EXPECT_FALSE(std::filesystem::exists(bed.folder.File("hub.log")));
+    EXPECT_FALSE(std::filesystem::exists(bed.certDir + "/device-uuid.txt"));
+    EXPECT_FALSE(std::filesystem::exists(bed.certDir + "/setup-key.txt"));
 }
 
 // A configuration error ends the service before it is ready, with the code

@@ -29,7 +29,7 @@ constexpr std::size_t kBurst = 5;
 // More lines than the hub writes about two devices that join and read.
 constexpr std::size_t kMostOtherLines = 40;
 // What the stack says of a You-Are, a service the hub's device leaves out.
-constexpr const char* kYouAreLine = "Unconfirmed Service=[14] is not supported by this device";
+constexpr const char* kYouAreLine = "Unconfirmed Service=[youAre] is not supported by this device";
 // Another loopback address, for a peer the hub tells apart from the first.
 const std::string kOtherAddress = "127.0.0.2";
 

@@ -10,6 +10,7 @@
 #include "tests/support/HubTestBed.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TerminalProcess.h"
+#include "tests/support/TestHttpExchange.h"
 
 namespace ZyrTest {
 namespace {
@@ -22,8 +23,9 @@ const std::string kLocked = "is password protected and was not unlocked at start
 const std::string kStopped = "[INFO] hub: FYI: stopped.";
 
 // Without a password that unlocks its key the hub runs without BACnet/SC,
-// and nothing behind its back asks the terminal for the key's password: its
-// keys and the stop signals work, and the terminal is as it was at the end.
+// says on its status page that only a restart mends that, and nothing
+// behind its back asks the terminal for the key's password: its keys and
+// the stop signals work, and the terminal is as it was at the end.
 TEST(HubTerminal, AKeyThatStaysLockedMakesNoTlsContextAndTheHubStillStops) {
     struct Case {
         const char* what;
@@ -53,6 +55,16 @@ TEST(HubTerminal, AKeyThatStaysLockedMakesNoTlsContextAndTheHubStillStops) {
         }
         ASSERT_TRUE(hub.WaitForOutput(kLocked)) << hub.Output();
         EXPECT_EQ(hub.Output().find("PEM pass phrase"), std::string::npos) << hub.Output();
+        if (c.stopSignal == 0) {
+            // The status page's checklist says what the log says: a restart, not a retry, brings it back.
+            ASSERT_TRUE(hub.WaitForOutput("status page: ")) << hub.Output();
+            TestHttpTarget target;
+            target.port = bed.httpPort;
+            const TestHttpAnswer page = ExchangeHttp(target, HttpRequestText("GET", "/"));
+            EXPECT_NE(page.body.find("set sc-key-password in the config file and restart it."), std::string::npos)
+                << page.status << page.error;
+            EXPECT_EQ(page.body.find("retries every"), std::string::npos);
+        }
         if (c.stopSignal == 0) {
             hub.Type("q");
         } else {

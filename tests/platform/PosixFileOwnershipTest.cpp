@@ -46,8 +46,9 @@ std::string InChild(const std::function<std::string()>& run) {
 }
 
 // The administrator writing into a folder of another account becomes that
-// account first, also for a folder still to be made below it; a folder of
-// the administrator's changes nothing.
+// account first, also for a folder still to be made below it, and can ask
+// which account that would be without becoming it; a folder of the
+// administrator's changes nothing.
 TEST(PosixFileOwnershipTest, TheAdministratorBecomesTheFolderOwner) {
     if (geteuid() != 0) {
         GTEST_SKIP() << "changing the account takes root";
@@ -60,6 +61,8 @@ TEST(PosixFileOwnershipTest, TheAdministratorBecomesTheFolderOwner) {
     const std::string rootKey = dir.Write("theirs-root-key.pem", "key");
     ASSERT_EQ(chmod(rootKey.c_str(), 0600), 0);
 
+    EXPECT_EQ(ProcessFileOwnership().AccountToBecome(theirs + "/certs/cert1"), "nobody") << "asked, not taken";
+    EXPECT_EQ(ProcessFileOwnership().AccountToBecome(dir.File("mine")), "");
     const std::string switched = InChild([&] {
         const OwnerSwitch result = ProcessFileOwnership().BecomeFolderOwner(theirs + "/certs/cert1");
         std::string answer = std::to_string(static_cast<int>(result.outcome)) + " " + result.account + " " +
@@ -92,10 +95,12 @@ TEST(PosixFileOwnershipTest, TheAdministratorBecomesTheFolderOwner) {
         const OwnerSwitch other = ProcessFileOwnership().BecomeFolderOwner(theirs);
         const OwnerSwitch administrators = ProcessFileOwnership().BecomeFolderOwner(dir.File("mine"));
         return std::to_string(static_cast<int>(other.outcome)) + " " + other.account + " " +
-               std::to_string(static_cast<int>(administrators.outcome));
+               std::to_string(static_cast<int>(administrators.outcome)) + " [" +
+               ProcessFileOwnership().AccountToBecome(theirs) + "]";
     });
     EXPECT_EQ(foreign, std::to_string(static_cast<int>(OwnerSwitch::Outcome::Foreign)) + " nobody " +
-                           std::to_string(static_cast<int>(OwnerSwitch::Outcome::Kept)));
+                           std::to_string(static_cast<int>(OwnerSwitch::Outcome::Kept)) + " []")
+        << "only the administrator would become another account";
 }
 
 // Why a file could not be opened names the folder on the way that refused,

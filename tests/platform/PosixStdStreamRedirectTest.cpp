@@ -1,6 +1,7 @@
 #include "platform/posix/PosixStdStreamRedirect.h"
 
 #include <pthread.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -92,19 +93,25 @@ TEST(PosixStdStreamRedirectTest, AnInterruptedReadWaitsOn) {
     EXPECT_EQ(got, "late\n");
 }
 
-TEST(PosixStdStreamRedirectTest, TheLogFileNeverTakesAStandardDescriptor) {
+TEST(PosixStdStreamRedirectTest, TheLogFileIsTheOwnersAndGroupsAndNeverTakesAStandardDescriptor) {
     ConsoleFiles console;
     PosixStdStreamRedirect redirect(console.out, console.err);
     // With descriptor 0 closed, a plain open would take it.
     const int savedInput = dup(STDIN_FILENO);
     close(STDIN_FILENO);
     std::string error;
+    // Whatever the umask lets through, others may not read it.
+    const mode_t umaskBefore = umask(0);
     std::FILE* file = redirect.OpenForAppend(console.dir.File("log"), error);
+    umask(umaskBefore);
     dup2(savedInput, STDIN_FILENO);
     close(savedInput);
     ASSERT_NE(file, nullptr);
     EXPECT_GE(fileno(file), 3);
     std::fclose(file);
+    struct stat status {};
+    ASSERT_EQ(stat(console.dir.File("log").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640U);
     EXPECT_EQ(redirect.OpenForAppend(console.dir.File("missing/log"), error), nullptr);
     EXPECT_EQ(error, "no such file or directory");
 }

@@ -19,7 +19,7 @@ namespace ZyrTest {
 class FakeStackApi final : public ZyrSc::StackApi {
 public:
     std::uint32_t major = 6;
-    std::uint32_t minor = 3;
+    std::uint32_t minor = 4;
     std::uint32_t patch = 0;
     std::vector<std::string> calls;
     std::string failing;  // the name of the call that answers false; empty: none

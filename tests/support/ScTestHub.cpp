@@ -46,14 +46,25 @@ std::optional<bool> ScTestHub::Answer(const BvlcSc::Parsed& request) {
         server_.WaitForClose();
         return false;
     }
+    const BvlcSc::Addressing addressing =
+        kind_ == ScTestHubKind::kRequiresHello ? BvlcSc::WithHello() : BvlcSc::Addressing{};
+    if (std::exchange(acceptLate_, false)) {
+        std::vector<std::vector<std::uint8_t>> crossing = {
+            BvlcSc::ConnectAccept(kVmac, kUuid, request.messageId, addressing)};
+        for (auto& message : std::exchange(afterLateAccept_, {})) {
+            crossing.push_back(std::move(message));
+        }
+        server_.SendBeforeAnsweringClose(std::move(crossing));
+        while (Next()) {
+        }
+        return false;
+    }
     nodeVmac_ = seen.vmac;
     for (const auto& message : std::exchange(beforeAccept_, {})) {
         if (!server_.SendBinary(message)) {
             return false;
         }
     }
-    const BvlcSc::Addressing addressing =
-        kind_ == ScTestHubKind::kRequiresHello ? BvlcSc::WithHello() : BvlcSc::Addressing{};
     return server_.SendBinary(BvlcSc::ConnectAccept(kVmac, kUuid, request.messageId, addressing));
 }
 

@@ -45,6 +45,13 @@ public:
     // The next Connect-Request is refused with the duplicate-VMAC NAK and
     // the connection closed.
     void RefuseNextVmac() { refuseVmac_ = true; }
+    // The next Connect-Request is answered only when the node closes the
+    // connection for want of an answer: its Connect-Accept, then `after`,
+    // cross the close. The connection does not admit the node.
+    void AcceptLate(std::vector<std::vector<std::uint8_t>> after) {
+        acceptLate_ = true;
+        afterLateAccept_ = std::move(after);
+    }
     // Messages sent after the next Connect-Request is taken, before its
     // Connect-Accept.
     void SendBeforeAccept(std::vector<std::vector<std::uint8_t>> messages) { beforeAccept_ = std::move(messages); }
@@ -83,6 +90,8 @@ private:
     ScTestHubServer server_;
     BvlcSc::Vmac nodeVmac_{};
     bool refuseVmac_ = false;
+    bool acceptLate_ = false;
+    std::vector<std::vector<std::uint8_t>> afterLateAccept_;
     std::vector<std::vector<std::uint8_t>> beforeAccept_;
     std::vector<ConnectRequestSeen> connectRequests_;
     std::vector<std::vector<std::uint8_t>> received_;

@@ -40,6 +40,13 @@ public:
     std::string RequestHeader(std::string_view name) const { return HttpHeaderValue(requestHead_, name); }
 
     bool SendBinary(std::span<const std::uint8_t> payload);
+    // Binary messages sent when the node's close frame is read, before it is
+    // answered.
+    void SendBeforeAnsweringClose(std::vector<std::vector<std::uint8_t>> messages) {
+        if (socket_) {
+            socket_->SendBeforeAnsweringClose(std::move(messages));
+        }
+    }
     bool SendClose(std::uint16_t code, std::string_view reason = {});
     std::optional<WsMessage> Receive();
     std::optional<WsMessage> Receive(std::chrono::milliseconds timeout);

@@ -109,6 +109,9 @@ std::optional<WsMessage> TestWebSocket::ReceiveMessage(TestDeadline deadline) {
                 closeReason_.assign(payload.begin() + 2, payload.end());
             }
             if (!sentClose_) {
+                for (const auto& crossing : std::exchange(beforeCloseAnswer_, {})) {
+                    SendFrame(WsOpcode::Binary, true, crossing, deadline);
+                }
                 SendClose(closeCode_.value_or(1000), {}, deadline);
             }
             return std::nullopt;

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ZyrTest {
@@ -34,6 +35,12 @@ public:
     // Reads and drops data until the close frame or the end of the connection.
     bool WaitForClose(TestDeadline deadline);
 
+    // Binary messages sent when the other side's close frame is read, before
+    // it is answered: messages that cross the close.
+    void SendBeforeAnsweringClose(std::vector<std::vector<std::uint8_t>> messages) {
+        beforeCloseAnswer_ = std::move(messages);
+    }
+
     bool SawCloseFrame() const { return sawClose_; }
     std::optional<std::uint16_t> CloseCode() const { return closeCode_; }
     const std::string& CloseReason() const { return closeReason_; }
@@ -55,6 +62,7 @@ private:
     bool ended_ = false;
     std::optional<std::uint16_t> closeCode_;
     std::string closeReason_;
+    std::vector<std::vector<std::uint8_t>> beforeCloseAnswer_;
 };
 
 // Value of the header `name` (case-insensitive) in an HTTP head; empty when absent.

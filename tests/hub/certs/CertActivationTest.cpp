@@ -237,6 +237,7 @@ TEST_F(Commit, AFailureAtAnyStepLeavesTheOldSet) {
     const std::string iss2 = bed.paths.issuerCertificate2;
     const std::string trusted = bed.paths.trustedIssuers;
     const std::string injected = "\": injected write failure";
+    const std::string moved = "\": injected move failure";
     struct Case {
         const char* name;
         std::string failWrite;
@@ -246,13 +247,13 @@ TEST_F(Commit, AFailureAtAnyStepLeavesTheOldSet) {
         {"writing the first temporary", opr + ".tmp", "", "could not write \"" + opr + ".tmp" + injected},
         {"writing the last certificate", iss2 + ".tmp", "", "could not write \"" + iss2 + ".tmp" + injected},
         {"writing the trusted issuers", trusted + ".tmp", "", "could not write \"" + trusted + ".tmp" + injected},
-        {"replacing the first file", "", opr, "could not replace \"" + opr + "\""},
-        {"replacing a later file", "", iss1, "could not replace \"" + iss1 + "\""},
-        {"replacing the last certificate, which is new", "", iss2, "could not replace \"" + iss2 + "\""},
-        {"replacing the trusted issuers", "", trusted, "could not replace \"" + trusted + "\""},
+        {"replacing the first file", "", opr, "could not replace \"" + opr + moved},
+        {"replacing a later file", "", iss1, "could not replace \"" + iss1 + moved},
+        {"replacing the last certificate, which is new", "", iss2, "could not replace \"" + iss2 + moved},
+        {"replacing the trusted issuers", "", trusted, "could not replace \"" + trusted + moved},
         {"switching to the pending key", "", bed.paths.privateKey,
          "could not replace \"" + bed.paths.privateKey + "\" with the pending key \"" + bed.paths.pendingPrivateKey +
-             "\""},
+             moved},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -515,7 +516,7 @@ TEST(CertActivationTest, StartUpFinishesAnActivationThatWasCutShort) {
             EXPECT_EQ(message, "");
         } else if (c.moveFails) {
             EXPECT_EQ(message, "could not replace \"" + bed.paths.privateKey + "\" with the pending key \"" +
-                                   bed.paths.pendingPrivateKey + "\"");
+                                   bed.paths.pendingPrivateKey + "\": injected move failure");
             EXPECT_EQ(CertFolderBed::Read(bed.paths.privateKey), bed.hub.KeyPem());
         } else {
             EXPECT_EQ(message,

@@ -15,7 +15,8 @@ namespace {
 using namespace ZyrSc::CertBacnet;
 
 std::string RequestPem(const TestCertificate& forKey) {
-    const auto request = ZyrSc::CertTool::MakeSigningRequest(forKey.key.get(), X509_get_subject_name(forKey.cert.get()));
+    const auto request =
+        ZyrSc::CertTool::MakeSigningRequest(forKey.key.get(), X509_get_subject_name(forKey.cert.get()));
     return ZyrSc::CertTool::SigningRequestPem(request.get());
 }
 
@@ -43,25 +44,28 @@ TEST_F(Upload, CertificatesGoThroughTheSameValidationAndCommit) {
     EXPECT_EQ(bed.reloads, 1);
 
     EXPECT_EQ(upload.InstallUploadedCertificate("operational", bed.pki.MakeLeaf("x", bed.ca).CertPem(), message), 400);
-    EXPECT_EQ(message, "the operational certificate does not match this hub's private key (sign the Certificate "
-                       "Signing Request File instead)");
+    EXPECT_EQ(message,
+              "the operational certificate does not match this hub's private key (sign the Certificate "
+              "Signing Request File instead)");
     EXPECT_EQ(upload.InstallUploadedCertificate("issuer1", std::string(70000, 'x'), message), 400);
     EXPECT_EQ(message, "could not stage the file (BACnet error code 128)");
     EXPECT_FALSE(bed.staging.HasStagedChanges());
 
     bed.files.failMovesTo = {bed.paths.issuerCertificate1};
-    EXPECT_EQ(upload.InstallUploadedCertificate("issuer1", bed.ca.CertPem() + bed.pki.MakeRoot("r2").CertPem(),
-                                                message),
-              500);
-    EXPECT_EQ(message, "could not save it: could not replace \"" + bed.paths.issuerCertificate1 + "\"");
+    EXPECT_EQ(
+        upload.InstallUploadedCertificate("issuer1", bed.ca.CertPem() + bed.pki.MakeRoot("r2").CertPem(), message),
+        500);
+    EXPECT_EQ(message,
+              "could not save it: could not replace \"" + bed.paths.issuerCertificate1 + "\": injected move failure");
     EXPECT_EQ(CertFolderBed::Read(bed.paths.issuerCertificate1), bed.ca.CertPem());
     EXPECT_FALSE(bed.staging.HasStagedChanges());
     EXPECT_EQ(bed.reloads, 1);
 
     ASSERT_TRUE(bed.Stage(kFileIssuer2, bed.ca.CertPem()));
     EXPECT_EQ(upload.InstallUploadedCertificate("operational", renewed.CertPem(), message), 409);
-    EXPECT_EQ(message, "a certificate change made over BACnet is waiting for ReinitializeDevice ACTIVATE_CHANGES; "
-                       "activate it (or restart the hub to drop it) first");
+    EXPECT_EQ(message,
+              "a certificate change made over BACnet is waiting for ReinitializeDevice ACTIVATE_CHANGES; "
+              "activate it (or restart the hub to drop it) first");
     EXPECT_TRUE(bed.Staged().HasStagedChanges()) << "the BACnet change stays staged";
 }
 

@@ -274,7 +274,7 @@ TEST(CsrGenerationTest, AFailedWriteLeavesNoKeyWithoutItsRequest) {
     bed.out.Clear();
     EXPECT_FALSE(bed.GenerateCsr());
     EXPECT_EQ(bed.Errors(), "Error: could not create \"" + paths.privateKey + "\" (could not replace \"" +
-                                paths.privateKey + "\").\n");
+                                paths.privateKey + "\": injected move failure).\n");
     EXPECT_FALSE(bed.Exists(kKey));
     EXPECT_FALSE(bed.Exists(std::string(kKey) + ".tmp"));
 

@@ -82,7 +82,7 @@ TEST(InstalledCertCheckTest, ACommitInProgressNeverShowsTheSetUnusable) {
 TEST(InstalledCertCheckTest, TheFirstJudgementWaitsForAChange) {
     CertFolderBed bed;
     ZyrSc::InstalledCertCheck check(bed.paths, bed.services, bed.clock, bed.callbacks.ChangeLock());
-    std::unique_lock<std::mutex> change(bed.callbacks.ChangeLock());
+    std::unique_lock<ZyrSc::CertChangeLock> change(bed.callbacks.ChangeLock());
     auto answer = std::async(std::launch::async, [&check] {
         std::string message;
         return check.Validate(message);

@@ -50,6 +50,12 @@ TEST(StackLogLineSink, TheStacksLinesBecomeItsLogLines) {
          "propertyIdentifier=[File_Size]\n"},
         {Constants::kLogLineFyi, kSite + "FYI: Property does not exist, objectType[8], property=[4194303]",
          "[INFO] stack: Property does not exist, objectType[Device], property=[4194303]\n"},
+        // The stack's names as the hub prints them; other words as they stand.
+        {Constants::kLogLineFyi,
+         kSite + "FYI: objectType=[analogInput] propertyIdentifier=[presentValue] property=[noSuchName] "
+                 "objectType=[analogInput",
+         "[INFO] stack: objectType=[Analog_Input] propertyIdentifier=[Present_Value] property=[noSuchName] "
+         "objectType=[analogInput\n"},
         {Constants::kLogLineFyi, kSite + "FYI: subobjectType=[10], objectType=[10x], objectType=[",
          "[INFO] stack: subobjectType=[10], objectType=[10x], objectType=[\n"},
         // The stack's code named: for its developers.

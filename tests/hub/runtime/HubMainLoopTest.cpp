@@ -8,11 +8,11 @@
 
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeConsole.h"
-#include "tests/support/OctetText.h"
 #include "tests/support/CaptureOutput.h"
 #include "tests/support/FakeHostTransport.h"
 #include "tests/support/FakeLogSink.h"
 #include "tests/support/FakeStackApi.h"
+#include "tests/support/OctetText.h"
 #include "tests/support/TempDir.h"
 
 namespace ZyrTest {
@@ -170,8 +170,8 @@ TEST_F(Loop, TheListeningWarningComesOnceAfterThreeSecondsAndSaysWhatFailed) {
     loop->RunPass();
     EXPECT_EQ(log.Lines(ZyrSc::kLogWarning),
               "BACnet/SC is NOT listening: the private key was not unlocked (see the lines above) - this device is "
-              "UNREACHABLE over BACnet until the hub is restarted with the key's password, or with sc-key-password "
-              "in the config file.\n")
+              "UNREACHABLE over BACnet until the hub is restarted. Restart the hub and give the key's password at its "
+              "prompt, or set sc-key-password in the config file and restart it.\n")
         << "no retry unlocks the key";
     transport.certificateFailure = false;
     transport.keyLocked = false;

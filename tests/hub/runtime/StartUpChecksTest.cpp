@@ -24,12 +24,12 @@ TEST(StartUpChecksTest, StackApiVersion) {
     CapturedOutput output = CaptureOutput([&] { check = ZyrSc::CheckStackApiVersion(stack); });
     EXPECT_TRUE(check.passed);
     EXPECT_EQ(output.err, "");
-    EXPECT_EQ(ZyrSc::FormatStackVersion(stack), "6.3.0.0");
+    EXPECT_EQ(ZyrSc::FormatStackVersion(stack), "6.4.0.0");
 
-    stack.minor = 4;
+    stack.minor = 5;
     output = CaptureOutput([&] { check = ZyrSc::CheckStackApiVersion(stack); });
     EXPECT_TRUE(check.passed);
-    EXPECT_EQ(output.err, "Warning: Zyr BACnet Stack API minor version 4 != adapter expected 3\n");
+    EXPECT_EQ(output.err, "Warning: Zyr BACnet Stack API minor version 5 != adapter expected 4\n");
 
     stack.major = 5;
     output = CaptureOutput([&] { check = ZyrSc::CheckStackApiVersion(stack); });
@@ -167,6 +167,46 @@ TEST(StartUpChecksTest, TheWritingCommandsWriteAsTheFolderOwner) {
         EXPECT_EQ(bed.ownership.folders.size(), c.arguments.front() == "--inspect" ? 0u : 1u);
         EXPECT_EQ(bed.out.Plain(ZyrSc::LogStream::Output), c.out);
         EXPECT_EQ(bed.out.Plain(ZyrSc::LogStream::Error), c.err);
+    }
+}
+
+// The hub's run by root on a folder of another account is refused, saying
+// as whom to run it; the commands (which write as the owner) and a folder of
+// root's own are not.
+TEST(StartUpChecksTest, TheRunAsRootOnAFolderOfAnotherAccountIsRefused) {
+    const std::string folder = "/var/lib/bacnet-sc-hub/certs";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string account;  // whose the folder is, to root; empty: root's own, or not run by root
+        std::optional<int> exitCode;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--sc-port", "4443"}, "", std::nullopt, ""},
+        {{"--generate-csr"}, "bacnet-sc-hub", std::nullopt, ""},
+        {{"--inspect", "x.pem"}, "bacnet-sc-hub", std::nullopt, ""},
+        {{"--sc-port", "4443"},
+         "bacnet-sc-hub",
+         1,
+         "the certificate folder \"" + folder +
+             "\" is bacnet-sc-hub's, and the hub run as root would leave files there that bacnet-sc-hub cannot open: "
+             "start the service (systemctl start BACnetSCHub) or run the hub as bacnet-sc-hub (sudo -u bacnet-sc-hub "
+             "before this command).\n"},
+        {{},
+         "alice",
+         1,
+         "the certificate folder \"" + folder +
+             "\" is alice's, and the hub run as root would leave files there that alice cannot open: run the hub as "
+             "alice (sudo -u alice before this command).\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        const Argv argv(c.arguments);
+        OneShotBed bed;
+        bed.ownership.accountToBecome = c.account;
+        EXPECT_EQ(ZyrSc::RefuseRunAsAdministrator(argv.argc(), argv.argv(), folder, bed.ownership, bed.out),
+                  c.exitCode);
+        EXPECT_EQ(bed.out.Lines(ZyrSc::kLogError), c.error);
     }
 }
 

@@ -70,8 +70,6 @@ TEST(TextFunctionsTest, PeerTimes) {
     using namespace std::chrono;
     const system_clock::time_point since{seconds{1769903998} + milliseconds{900}};
     EXPECT_EQ(FormatPeerSince(since), "2026-01-31 23:59:58 UTC");
-    EXPECT_EQ(FormatPeerConnectedFor(since, since + seconds{65} + milliseconds{999}), "1m 5s");
-    EXPECT_EQ(FormatPeerConnectedFor(since, since - seconds{10}), "0m 0s");  // clock went back
 }
 
 TEST(TextFunctionsTest, CrlFileSignatureFollowsSizeAndTime) {

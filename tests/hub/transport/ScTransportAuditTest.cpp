@@ -187,6 +187,23 @@ TEST(AuditPeers, ListedInTheOrderTheyConnected) {
     }
 }
 
+// How long a device has been connected is measured on the steady clock: a
+// step of the calendar moves when it connected, not for how long.
+TEST(AuditPeers, TheirConnectedTimeFollowsTheSteadyClock) {
+    ScTransportTestBed bed;
+    ASSERT_TRUE(bed.Listen());
+    const auto peer = bed.ConnectedPeer();
+    ASSERT_TRUE(peer);
+    const std::int64_t since = bed.transport.GetPeers().at(0).connectedSince;
+    bed.Advance(std::chrono::seconds(65));
+    for (const std::int64_t step : {std::int64_t{3600}, std::int64_t{-7200}}) {
+        bed.clock.unix100ns += step * ZyrPlatform::kUnixTime100nsPerSecond;
+        const ZyrSc::ScPeerInfo listed = bed.transport.GetPeers().at(0);
+        EXPECT_EQ(listed.connectedSeconds, 65u) << step;
+        EXPECT_EQ(listed.connectedSince, since) << step;
+    }
+}
+
 // Two devices that connect at the same moment: each connection's events
 // name it by the same address and port from its TCP connection on, so that
 // what became of each can be told apart.

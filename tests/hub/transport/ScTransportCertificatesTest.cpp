@@ -233,8 +233,8 @@ TEST_F(Certificates, EncryptedKeyWorksOnlyWithItsPassword) {
     // Locked, the key makes no TLS context at all: one would ask the console for its password.
     const std::string locked = "the private key \"" + files.key +
                                "\" is password protected and was not unlocked at start-up (see the \"certificates:\" "
-                               "line above). Restart the hub with its password, or set sc-key-password in the config "
-                               "file.";
+                               "line above). Restart the hub and give the key's password at its prompt, or set "
+                               "sc-key-password in the config file and restart it.";
     EXPECT_NE(log.find("[WARNING] BACnet/SC: cannot start listening on " + bed.uri + ": " + locked), std::string::npos)
         << log;
     EXPECT_NE(log.find("[ERROR] BACnet/SC: cannot dial the hub wss://127.0.0.1:1/: " + locked), std::string::npos)

@@ -4,11 +4,14 @@
 #include <libwebsockets.h>
 #include <openssl/x509.h>
 
+#include <future>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "hub/certs/CertChangeLock.h"
 #include "hub/certs/ZipWriter.h"
 #include "hub/web/HttpServer.h"
 #include "platform/fake/FakeClock.h"
@@ -23,6 +26,7 @@ namespace ZyrTest {
 namespace {
 
 using Json = nlohmann::json;
+using namespace std::chrono_literals;
 
 constexpr const char* kOpr = "cert1/device-7/port-2/opr-hub.pem";
 constexpr const char* kIssuer1 = "cert1/issuer/iss-1.pem";
@@ -62,6 +66,7 @@ struct SetupBed {
     std::string connected = "[{\"address\":\"127.0.0.1:5000\",\"subject\":\"dev\",\"accepted\":true}]";
     int installStatus = 200;
     std::vector<ZyrSc::CertTool::ResponseFiles> installed;
+    ZyrSc::CertChangeLock changeLock;
     std::unique_ptr<ZyrSc::SetupGuide> guide = std::make_unique<ZyrSc::SetupGuide>(Parts(true));
     ZyrSc::ScEventLoop loop;
     ZyrPlatform::FakeHeapMemory heap;
@@ -89,6 +94,7 @@ struct SetupBed {
             "1.2.3",     "4.5.6.7",
             "Plant hub", 7,
             4443,        "/opt/hub/bacnet-sc-hub --sc-cert-dir /opt/hub/certs --deviceID 7"};
+        parts.certificateChangeLock = &changeLock;
         if (withHooks) {
             parts.connectedDevicesJson = [this] { return connected; };
             parts.eventsAfter = [this](std::uint64_t cursor) {
@@ -266,6 +272,49 @@ TEST(SetupGuide, DownloadsTheRequestAndTheIssuersButNothingElse) {
     }
     bed.certs.Put("cert1/issuer/iss-1.pem", "not a certificate");
     EXPECT_EQ(bed.Send("GET", "/api/setup/issuer/iss-1.cer").status, 404);
+}
+
+// What the guide shows of the certificate files it reads under their
+// change lock: a read while a change saves them waits for it to end and
+// shows the new file whole; a change that outlasts the guide's wait is
+// answered 503, on every route that reads the files.
+TEST(SetupGuide, ItReadsTheCertificateFilesNeverMidwayThroughAChange) {
+    SetupBed bed;
+    bed.certs.Put(kIssuer1, bed.certs.ca.CertPem());
+    const std::string renewed = bed.certs.pki.MakeRoot("renewed").CertPem();
+    std::promise<void> saving;
+    auto change = std::async(std::launch::async, [&] {
+        const std::lock_guard<ZyrSc::CertChangeLock> lock(bed.changeLock);
+        bed.certs.Put(kIssuer1, renewed.substr(0, renewed.size() / 2));
+        saving.set_value();
+        std::this_thread::sleep_for(50ms);
+        bed.certs.Put(kIssuer1, renewed);
+    });
+    saving.get_future().wait();
+    EXPECT_EQ(bed.Send("GET", "/api/setup/issuer/iss-1.pem").body, renewed);
+    change.get();
+
+    ZyrSc::SetupGuideParts parts = bed.Parts(true);
+    parts.certificateChangeWait = 20ms;
+    bed.guide = std::make_unique<ZyrSc::SetupGuide>(parts);
+    std::promise<void> held;
+    std::promise<void> done;
+    auto stuck = std::async(std::launch::async, [&] {
+        const std::lock_guard<ZyrSc::CertChangeLock> lock(bed.changeLock);
+        held.set_value();
+        done.get_future().wait();
+    });
+    held.get_future().wait();
+    for (const char* path : {"/api/setup/info", "/api/setup/issuer/iss-1.cer", "/api/hub/request", "/api/report"}) {
+        const auto answer = bed.Send("GET", path);
+        EXPECT_EQ(answer.status, 503) << path;
+        EXPECT_EQ(answer.Header("retry-after"), "1") << path;
+        EXPECT_EQ(answer.body, Envelope("a change of the hub's certificates is being saved", "Try again in a moment."))
+            << path;
+    }
+    done.set_value();
+    stuck.get();
+    EXPECT_EQ(bed.Send("GET", "/api/setup/info").status, 200);
 }
 
 TEST(SetupGuide, TheInspectorTakesUploadsOnlyFromTheOperator) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "hub/transport/ScTransportTypes.h"
 #include "hub/web/HealthChecks.h"
 #include "tests/support/FakeStatusSources.h"
 #include "tests/support/TempDir.h"
@@ -209,6 +210,23 @@ TEST(HealthChecks, JudgeListenerLoadClockKeyLogAndUpdates) {
     EXPECT_EQ(bed.Find("connections").detail, "4 of 4 BACnet/SC connections in use: the hub refuses another device.");
     bed.snapshot.listening = false;
     EXPECT_EQ(bed.Find("listening").state, CheckState::Fail);
+    // What brings the listener back: the retries, or for a locked key only a restart.
+    const struct {
+        bool keyLocked;
+        bool failedOtherwise;
+        const char* fix;
+    } downs[] = {
+        {false, false, "Fix the certificate checks above; the hub retries every 5 seconds. The console log says why."},
+        {false, true, "The console log says why (another program may have the port); the hub retries every 5 seconds."},
+        {true, false, ZyrSc::kLockedKeyRemedy},
+    };
+    for (const auto& down : downs) {
+        bed.snapshot.keyLocked = down.keyLocked;
+        bed.snapshot.failedOtherwise = down.failedOtherwise;
+        EXPECT_EQ(bed.Find("listening").fix, down.fix);
+    }
+    bed.snapshot.keyLocked = false;
+    bed.snapshot.failedOtherwise = false;
 
     bed.inputs.built = bed.inputs.now + 7 * 86400;
     EXPECT_EQ(bed.Find("clock").state, CheckState::Fail);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "hub/runtime/HubSettings.h"
 #include "hub/web/PageChrome.h"
 #include "tests/support/FakeStatusSources.h"
 
@@ -41,6 +42,8 @@ TEST(PageChrome, ExpandsEveryMarkerOfATemplate) {
     EXPECT_LT(bar.find("href=\"/setup\""), bar.find("href=\"/about\""));
     EXPECT_EQ(Count(chrome.AppBar(""), "aria-current"), 0U);
     EXPECT_NE(ZyrSc::PageChrome().Footer().find(">Brenvik BACnet SC Hub</span>"), std::string::npos);
+    EXPECT_EQ(chrome.Expand("<!--@SUPPORT_ADDRESS@--> <!--@SALES_ADDRESS@-->"),
+              std::string(ZyrSc::kSupportAddress) + " " + ZyrSc::kSalesAddress);
     EXPECT_EQ(ZyrSc::PageChrome::StatusIconSvg("Pass"), ZyrSc::PageChrome::IconSvg("info"));
     EXPECT_EQ(ZyrSc::PageChrome::IconSvg("check").rfind(
                   "<svg class=\"bv-icon\" viewBox=\"0 0 24 24\" aria-hidden=\"true\" focusable=\"false\">", 0),

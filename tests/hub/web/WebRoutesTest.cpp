@@ -87,7 +87,8 @@ TEST(WebRoutes, TheStatusDocumentHoldsEverythingThePageShows) {
     const auto ahead = std::chrono::system_clock::now() + 1h;
     const std::int64_t ahead100ns =
         std::chrono::duration_cast<std::chrono::nanoseconds>(ahead.time_since_epoch()).count() / 100;
-    bed.fake.transport.peers = {{"c1", "192.0.2.10:50000", "CN=\"q\"\x01", "0a:0b", "uuid-1", true, ahead100ns, 12, 3}};
+    bed.fake.transport.peers = {
+        {"c1", "192.0.2.10:50000", "CN=\"q\"\x01", "0a:0b", "uuid-1", true, ahead100ns, 0, 12, 3}};
     const std::string body = bed.Ask("GET", "/api/status").body;
     EXPECT_NE(body.find(R"("devices":[{"address":"192.0.2.10:50000","subject":"CN=\"q\"\u0001","vmac":"0a:0b",)"
                         R"("uuid":"uuid-1","accepted":true,"droppedBroadcasts":12,"droppedUnicasts":3,"since":")"),
@@ -195,6 +196,9 @@ TEST(AboutPage, RoutesItsPathsAndNoOthers) {
     };
     const Case cases[] = {
         {"GET", "/about", 200, "<title>About the Brenvik BACnet SC Hub</title>"},
+        {"GET", "/about", 200,
+         "<a href=\"mailto:support@brenvik.com\">support@brenvik.com</a> (support and problems) or <a "
+         "href=\"mailto:sales@brenvik.com\">sales@brenvik.com</a>"},
         {"GET", "/about/", 200,
          "<script src=\"/setup-key.js\" defer></script>\n<script src=\"/about.js\" defer></script>"},
         {"POST", "/about", 405, R"({"ok":false,"error":"use GET","fix":"Open /about in a web browser."})"},

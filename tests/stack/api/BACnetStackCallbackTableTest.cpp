@@ -69,7 +69,7 @@ TEST(BACnetStackCallbackTable, SlotTableIsDenseAndGivesTheRecordItsOrder) {
         EXPECT_EQ(kRows[i].offset, kRows[i].slot * sizeof(void (*)()));
         registered += kRows[i].registered ? 1 : 0;
     }
-    EXPECT_EQ(registered, 28u);
+    EXPECT_EQ(registered, 29u);
 }
 
 }  // namespace

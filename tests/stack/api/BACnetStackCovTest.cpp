@@ -243,4 +243,130 @@ TEST_F(BACnetStackCovTest, TheHostLimitsTheCOVMultipleReferences) {
     EXPECT_TRUE(BACnetStack_SetCOVMultipleReferenceLimit(kDevice, 1000));
 }
 
+// The host's millisecond clock, which only goes forward while the system
+// time steps, and the device's APDU_Timeout.
+struct SteppedClocks {
+    static inline std::uint64_t milliseconds = 0;
+    static inline std::uint32_t apduTimeout = 0;
+    static std::uint64_t Milliseconds() { return milliseconds; }
+    // The device's APDU_Timeout and one retry.
+    static bool GetUInt(std::uint32_t, std::uint16_t type, std::uint32_t instance, std::uint32_t property,
+                        std::uint32_t* value, bool, std::uint32_t, std::uint32_t*) {
+        constexpr std::uint16_t kDeviceType = 8;
+        constexpr std::uint32_t kApduTimeout = 11;
+        constexpr std::uint32_t kNumberOfApduRetries = 73;
+        if (type != kDeviceType || instance != kDevice ||
+            (property != kApduTimeout && property != kNumberOfApduRetries)) {
+            return false;
+        }
+        *value = property == kApduTimeout ? apduTimeout : 1;
+        return true;
+    }
+};
+
+// While a SubscribeCOV (confirmed, 300 s), a COV-multiple subscription (300
+// s, a time-stamped reference, 5 s delay) and the confirmed notification to
+// the first are outstanding, the system time steps an hour forward and back:
+// the lifetimes left, the notification's wait and its retry stay where the
+// millisecond clock has them, and the time stamps follow the system time.
+TEST_F(BACnetStackCovTest, AStepOfTheSystemTimeMovesNoDuration) {
+    const std::uint32_t input = kWithoutIncrement;
+    constexpr std::uint64_t kHour = 3600;
+    Host::now = 1'767'225'600;  // 2026-01-01 00:00:00 UTC, a Thursday
+    SteppedClocks::milliseconds = 50'000'000;
+    SteppedClocks::apduTimeout = 10'000;
+    // Registered for this test only, also when it fails.
+    struct Registered {
+        Registered() {
+            BACnetStack_RegisterCallbackGetSystemTimeMilliseconds(&SteppedClocks::Milliseconds);
+            BACnetStack_RegisterCallbackGetPropertyUInt(&SteppedClocks::GetUInt);
+        }
+        ~Registered() {
+            BACnetStack_RegisterCallbackGetPropertyUInt(nullptr);
+            BACnetStack_RegisterCallbackGetSystemTimeMilliseconds(nullptr);
+        }
+    } registered;
+    const auto tick = [] {
+        Host::sent.clear();
+        BACnetStack_Tick();
+        return std::exchange(Host::sent, {});
+    };
+    // A confirmed COV notification, its invoke id (which the stack chose)
+    // as "..".
+    const auto notification = [&](const std::string& real, const std::string& timeRemaining) {
+        return "01 04 00 03 .. 01 09 12 1C 02 00 00 05 2C " + Object(input) + " 3A " + timeRemaining +
+               " 4E 09 55 2E 44 " + real + " 2F 09 6F 2E 82 04 00 2F 4F";
+    };
+    const auto withoutInvokeId = [](Frames frames) {
+        for (std::string& frame : frames) {
+            if (frame.rfind("01 04 00 03 ", 0) == 0 && frame.size() > 14) {
+                frame.replace(12, 2, "..");
+            }
+        }
+        return frames;
+    };
+    // Present_Value with its time of change at `hour`, as a COV notification
+    // multiple of process 9 carries it, and the notification's own time
+    // stamp on 2026-01-01 at `stampHour` (none when empty).
+    const auto multiple = [&](const std::string& timeRemaining, const std::string& stampHour, const std::string& real,
+                              const std::string& hour) {
+        const std::string stamp = stampHour.empty() ? "" : " 3E A4 7E 01 01 04 B4 " + stampHour + " 00 00 00 3F";
+        return "01 00 10 0B 09 09 1C 02 00 00 05 2A " + timeRemaining + stamp + " 4E 0C " + Object(input) +
+               " 1E 09 55 2E 44 " + real + " 2F 3C " + hour + " 00 00 00 1F 4F";
+    };
+    // Active_COV_Subscriptions (152) or Active_COV_Multiple_Subscriptions (481).
+    const auto subscriptions = [](const std::string& property) {
+        return Host::Answer("01 04 00 05 40 0C 0C 02 00 00 05 " + property);
+    };
+    const std::string kCov = "19 98";
+    const std::string kCovMultiple = "1A 01 E1";
+
+    const Frames subscribed = Host::Answer("01 04 00 05 31 05 09 12 1C " + Object(input) + " 29 01 3A 01 2C");
+    ASSERT_EQ(withoutInvokeId(subscribed), (Frames{"01 00 20 31 05", notification("41 A0 00 00", "01 2C")}));
+    const std::string outstanding = subscribed[1];
+    ASSERT_EQ(Host::Answer("01 04 00 05 32 1E 09 09 19 00 2A 01 2C 39 05 4E 0C " + Object(input) +
+                           " 1E 0E 09 55 0F 29 01 1F 4F"),
+              (Frames{"01 00 20 32 1E", multiple("01 2C", "", "41 A0 00 00", "00")}));
+    const Frames before = {subscriptions(kCov).at(0), subscriptions(kCovMultiple).at(0)};
+
+    for (const std::int64_t step : {std::int64_t{3600}, std::int64_t{-7200}}) {
+        SCOPED_TRACE(step);
+        Host::now = static_cast<std::uint64_t>(static_cast<std::int64_t>(Host::now) + step);
+        EXPECT_EQ(tick(), Frames{}) << "nothing ended, nothing is due";
+        EXPECT_EQ((Frames{subscriptions(kCov).at(0), subscriptions(kCovMultiple).at(0)}), before);
+    }
+    // A change at 01:00: the COV notification at once, the time-stamped one
+    // after its delay of 5 s on the millisecond clock, stamped 01:00 by the
+    // system time.
+    Host::now += 2 * kHour;
+    Host::reals[{input, kPresentValue}] = 21.0F;
+    const Frames changed = Host::Update(input, kPresentValue);
+    ASSERT_EQ(withoutInvokeId(changed), Frames{notification("41 A8 00 00", "01 2C")});
+    Host::now -= 2 * kHour;
+    SteppedClocks::milliseconds += 5'000;
+    EXPECT_EQ(tick(), Frames{}) << "the delay has not passed";
+    SteppedClocks::milliseconds += 1'000;
+    EXPECT_EQ(tick(), Frames{multiple("01 26", "01", "41 A8 00 00", "01")});
+    Host::reals[{input, kPresentValue}] = 20.0F;
+
+    // Neither confirmed notification is answered: each is sent again once
+    // its APDU_Timeout of 10 s has passed on the millisecond clock.
+    SteppedClocks::milliseconds += 3'999;
+    EXPECT_EQ(tick(), Frames{});
+    SteppedClocks::milliseconds += 1;
+    Frames retries = tick();
+    const Frames more = tick();
+    retries.insert(retries.end(), more.begin(), more.end());
+    EXPECT_EQ(retries, (Frames{outstanding, changed[0]}));
+    // Each subscription ends 300 s after it was made.
+    SteppedClocks::milliseconds = 50'000'000 + 300'000;
+    Host::now += 5 * kHour;
+    tick();
+    EXPECT_NE(subscriptions(kCov).at(0).find(" 39 00 "), std::string::npos) << "a lifetime of 0 s left";
+    SteppedClocks::milliseconds += 1'000;
+    tick();
+    EXPECT_EQ(subscriptions(kCov), Frames{"01 00 30 40 0C 0C 02 00 00 05 19 98 3E 3F"});
+    EXPECT_EQ(subscriptions(kCovMultiple), Frames{"01 00 30 40 0C 0C 02 00 00 05 1A 01 E1 3E 3F"});
+}
+
 }  // namespace

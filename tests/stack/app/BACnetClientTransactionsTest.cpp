@@ -250,6 +250,23 @@ TEST_F(Client, ASegmentedAnswerIsReassembledWindowByWindow) {
 
 // Memory that runs out at any step of receiving a segmented answer leaves
 // the request waiting for it or ends it, told once; nothing is lost.
+// A segment of the answer that came addressed to every network (DNET
+// X'FFFF') is acknowledged to its server alone: the Segment-ACK leaves on
+// the server's own connection, from the hub's VMAC, with no DNET.
+TEST_F(Client, ASegmentOfAnAnswerToEveryNetworkIsAcknowledgedToItsServerAlone) {
+    SetSegmentation(ZyrBACnetStack::BACnetSegmentation::kSegmentedBoth, 1);
+    const std::uint8_t id = ReadObjectName();
+    ScFakeHost::sent.clear();
+    Octets frame = FromHex("01 00 00 09 01 20 FF FF 00 FF");
+    const Octets segment = With("3C", id, "00 01 0C");
+    frame.insert(frame.end(), segment.begin(), segment.end());
+    frame.insert(frame.end(), kReadAck.begin(), kReadAck.begin() + 4);
+    bed.Deliver(frame, peerConnection);
+    const std::vector<Octets> sent = ScFakeHost::SentTo(peerConnection);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(Hex(sent[0]), Hex(With(std::string("01 08 00 09 ") + ScHubTestBed::kHubVmac + " 01 00 40", id, "00 01")));
+}
+
 TEST_F(Client, ASegmentedAnswerWithMemoryRunningOutEndsItsRequestOnceOrNotAtAll) {
     for (std::size_t succeed = 0; succeed < 60; ++succeed) {
         SCOPED_TRACE(succeed);

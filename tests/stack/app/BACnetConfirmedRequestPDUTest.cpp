@@ -41,18 +41,16 @@ TEST(BACnetConfirmedRequestPDU, DecodeHeader) {
         {"a trailing octet that is not zero", "00 05 01 03 09", 0, "Invalid Tag found", 4},
         {"reserved max-APDU code 6", "00 06 01 03", 0, "Reserved max-apdu-length-accepted code in Confirmed-Request",
          kNoRecord},
-        {"reserved max-APDU code 15", "00 0F 01 03", 0,
-         "Reserved max-apdu-length-accepted code in Confirmed-Request", kNoRecord},
-        {"reserved bit of octet 0", "01 05 01 03", 0, "Reserved bit set in Confirmed-Request initial octet",
+        {"reserved max-APDU code 15", "00 0F 01 03", 0, "Reserved max-apdu-length-accepted code in Confirmed-Request",
          kNoRecord},
-        {"reserved bit of octet 1", "00 85 01 03", 0, "Reserved bit set in Confirmed-Request second octet",
-         kNoRecord},
+        {"reserved bit of octet 0", "01 05 01 03", 0, "Reserved bit set in Confirmed-Request initial octet", kNoRecord},
+        {"reserved bit of octet 1", "00 85 01 03", 0, "Reserved bit set in Confirmed-Request second octet", kNoRecord},
         {"another PDU type", "10 05 01 03", 0, "Invalid pdu type ", kNoRecord},
         {"three octets", "00 05 01", 0, "Not enough bytes to decode a confirmed request pdu", kNoRecord},
         {"no octets", "", 0, "Invalid parameters ", kNoRecord},
         {"choice 35", "00 05 01 23", 0, "Unrecognized service=[35]", 9},
-        {"vtOpen has no request class", "00 05 01 15", 0, "Unrecognized service=[21]", 9},
-        {"lifeSafetyOperation has no request class", "00 05 01 1B", 0, "Unrecognized service=[27]", 9},
+        {"vtOpen has no request class", "00 05 01 15", 0, "Unrecognized service=[vtOpen]", 9},
+        {"lifeSafetyOperation has no request class", "00 05 01 1B", 0, "Unrecognized service=[lifeSafetyOperation]", 9},
     });
 }
 

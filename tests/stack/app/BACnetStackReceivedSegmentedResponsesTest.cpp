@@ -182,18 +182,33 @@ TEST_F(Reassembly, MustUnderstandOptionsMustMatchTheFirstSegments) {
     EXPECT_EQ(table.GetResponseCount(), 0u);
 }
 
-// With the segment timer at 20 s and no further segment, the reassembly is
-// gone after 20 s, silently.
+// With the segment timer at 20 s and no further segment, a reassembly is
+// gone after 20 s, silently; one call frees every reassembly whose time ran
+// out and keeps the others.
 TEST_F(Reassembly, AReassemblyWhoseNextSegmentDoesNotComeIsFreed) {
     table.SetOptions(20000, 0, 1);
-    Feed({{0, true}});
+    const auto start = [&](const std::string& peer) {
+        const auto segment = Segment(0, Octets(3, 0), true);
+        ASSERT_EQ(table.ProcessIncomingSegment(7, Peer(peer), segment.get(), now, &callbacks, outcome),
+                  Responses::kJoinedAckDue);
+    };
+    start("wss://a");
+    start("wss://b");
+    now = 105;
+    start("wss://c");
+    start("wss://d");
     now = 119;
     EXPECT_FALSE(table.Loop(&callbacks));
-    EXPECT_EQ(table.GetResponseCount(), 1u);
+    EXPECT_EQ(table.GetResponseCount(), 4u);
     now = 120;
     EXPECT_TRUE(table.Loop(&callbacks));
-    EXPECT_EQ(table.GetResponseCount(), 0u);
+    EXPECT_EQ(table.GetResponseCount(), 2u);
+    EXPECT_FALSE(table.RemoveResponse(7, Peer("wss://b")));
     EXPECT_EQ(Feed({{1, true}}), std::vector<std::uint32_t>{Responses::kNoReassembly});
+    now = 125;
+    EXPECT_TRUE(table.Loop(&callbacks));
+    EXPECT_EQ(table.GetResponseCount(), 0u);
+    EXPECT_FALSE(table.Loop(&callbacks));
 }
 
 }  // namespace

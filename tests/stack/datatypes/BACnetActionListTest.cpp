@@ -48,7 +48,7 @@ TEST(BACnetActionCommand, Codec) {
     }
     ExpectDecodeRefusals<BACnetActionCommand>({
         {"", 0, "Error: Invalid parameters"},
-        {std::string("0C 00 00 00 03 ") + kPlain, 0, "Error: device-identifier objectType=[0] is not Device"},
+        {std::string("0C 00 00 00 03 ") + kPlain, 0, "Error: device-identifier objectType=[analogInput] is not Device"},
         {WithPriority("59 00"), 6, "Error: priority=[0] is out of the defined domain (1-16)"},
         {WithPriority("59 11"), 6, "Error: priority=[17] is out of the defined domain (1-16)"},
         {"1C 00 80 00 01 29 55 79 00 89 01", 0, "Error: Failed to decode property-value"},

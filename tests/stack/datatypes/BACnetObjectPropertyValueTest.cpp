@@ -83,7 +83,7 @@ TEST(BACnetDeviceObjectPropertyValue, Codec) {
     ExpectDecodeRefusals<BACnetDeviceObjectPropertyValue>({
         {"", 0, "Error: Invalid parameters"},
         {"0C 00 00 00 05 1C 00 00 00 05 29 55 4E 00 4F", 4,
-         "Error: device-identifier must be object type=device, got=[0]"},
+         "Error: device-identifier must be object type=device, got=[analogInput]"},
         {"1C 00 00 00 05 29 55 4E 00 4F", 4, "Error: Failed to decode device-identifier"},
         {"0C 02 00 04 D2 29 55 4E 00 4F", 4, "Error: Failed to decode object-identifier"},
         {"0C 02 00 04 D2 1C 00 00 00 05 4E 00 4F", 4, "Error: Failed to decode property-identifier"},

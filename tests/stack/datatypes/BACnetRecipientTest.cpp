@@ -126,7 +126,8 @@ TEST(BACnetAddressBinding, Codec) {
                                                 BACnetObjectBase::kNoContextTag, kAnyKind);
     ExpectDecodeRefusals<BACnetAddressBinding>({
         {"", 0, "Error: Invalid parameters"},
-        {"C4 00 00 00 05 21 05 65 06 01 02 03 04 05 06", 0, "Error: deviceIdentifier objectType=[0] is not Device"},
+        {"C4 00 00 00 05 21 05 65 06 01 02 03 04 05 06", 0,
+         "Error: deviceIdentifier objectType=[analogInput] is not Device"},
         {"0C 02 00 00 05 21 05 61 01", 4, "Error: Failed to decode deviceIdentifier"},
         {"C4 02 00 00 05", 0, "Error: Failed to decode deviceAddress"},
     });

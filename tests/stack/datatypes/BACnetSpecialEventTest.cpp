@@ -50,7 +50,7 @@ TEST(BACnetSpecialEvent, Codec) {
 TEST(BACnetSpecialEvent, DecodeRefusals) {
     ExpectDecodeRefusals<BACnetSpecialEvent>({
         {"", 0, "Invalid parameters"},
-        {"1C 00 80 00 01 2E 2F 39 10", 6, "calendar-reference objectType=[2] is not Calendar"},
+        {"1C 00 80 00 01 2E 2F 39 10", 6, "calendar-reference objectType=[analogValue] is not Calendar"},
         {"1C 01 80 00 05 2E 2F 39 00", 6, "event-priority=[0] is outside the 1..16 domain"},
         {"1C 01 80 00 05 2E 2F 39 11", 6, "event-priority=[17] is outside the 1..16 domain"},
         {"2E 2F 39 01", 4, "Invalid BACnetSpecialEvent period tag=[2]"},
@@ -80,7 +80,8 @@ TEST(BACnetSpecialEvent, Setters) {
     {
         StackLogCapture log;
         EXPECT_FALSE(event.SetCalendarReference(BACnetObjectType::kAnalogValue, 1));
-        EXPECT_TRUE(log.Contains("BACnetSpecialEvent::SetCalendarReference - objectType=[2] is not Calendar"));
+        EXPECT_TRUE(
+            log.Contains("BACnetSpecialEvent::SetCalendarReference - objectType=[analogValue] is not Calendar"));
     }
     EXPECT_FALSE(event.SetCalendarReference(BACnetObjectType::kCalendar, 4194304));
     EXPECT_EQ(event.GetChoice(), BACnetSpecialEvent::kCalendarEntry);

@@ -187,7 +187,7 @@ TEST(BACnetDBDeviceGeneratedValues, AnswersTheDevicesOwnValues) {
          },
          ObjectType::kDevice, kDevice, Property::kObjectName, false, 0, "74 00 48 75 62", kNone, 0},
         {"Firmware_Revision", nullptr, ObjectType::kDevice, kDevice, Property::kFirmwareRevision, false, 0,
-         "75 08 00 36 2E 33 2E 30 2E 30", kNone, 0},
+         "75 08 00 36 2E 34 2E 30 2E 30", kNone, 0},
         {"Vendor_Identifier", nullptr, ObjectType::kDevice, kDevice, Property::kVendorIdentifier, false, 0, "22 05 21",
          kNone, 0},
         {"Protocol_Revision", nullptr, ObjectType::kDevice, kDevice, Property::kProtocolRevision, false, 0, "21 1E",

@@ -81,8 +81,8 @@ TEST(BACnetDBDeviceIdentifiers, RefusesANewIdentifierThatCannotBe) {
         const char* log;
     } cases[] = {
         {"an identifier in use", ai1, Id(ObjectType::kAnalogInput, 2),
-         "Object with type=[0] and instance=[2] already exists"},
-        {"its own identifier", ai1, ai1, "Object with type=[0] and instance=[1] already exists"},
+         "Object with type=[analogInput] and instance=[2] already exists"},
+        {"its own identifier", ai1, ai1, "Object with type=[analogInput] and instance=[1] already exists"},
         {"another type", ai1, Id(ObjectType::kAnalogOutput, 1),
          "Changing an objects type is not supported in this version of the Zyr BACnet Stack"},
         {"a type the stack does not implement", ai1, Id(128, 1), "Object type=[128] has not been compiled"},
@@ -255,9 +255,9 @@ TEST(BACnetDBDeviceIdentifiers, KeepsADeviceObjectItListsWhenTheDeviceIsRenamed)
                                                        16, &value, &host.Callbacks(), &error, nullptr));
     });
     ExpectRecord(error, kError, BACnetErrorCode::kDuplicateObjectId);
-    EXPECT_TRUE(Contains(log, "Object of type=[8] and instance=[6] already exists")) << log;
+    EXPECT_TRUE(Contains(log, "Object of type=[device] and instance=[6] already exists")) << log;
     log = CaptureStackLog([&] { EXPECT_FALSE(stack.GetDatabase()->UpdateDeviceInstance(5, 6)); });
-    EXPECT_TRUE(Contains(log, "Object with type=[8] and instance=[6] already exists")) << log;
+    EXPECT_TRUE(Contains(log, "Object with type=[device] and instance=[6] already exists")) << log;
     EXPECT_EQ(device->GetDeviceInstance(), 5u);
     EXPECT_EQ(stack.GetDatabase()->GetDevice(5), device);
     EXPECT_TRUE(device->ObjectExists(Id(ObjectType::kDevice, 5)));
@@ -328,13 +328,17 @@ TEST(BACnetDBDeviceIdentifiers, WritesThroughPropertyReferences) {
         Reference reference;
         const char* log;
     } failures[] = {
-        {"an object the device does not have", {4194303, ObjectType::kAnalogValue, 9, Property::kPresentValue, false, 0},
-         "objectType=[2] objectInstance=[9] propertyIdentifier=[85] was not written, errorClass=[1] errorCode=[31]"},
+        {"an object the device does not have",
+         {4194303, ObjectType::kAnalogValue, 9, Property::kPresentValue, false, 0},
+         "objectType=[analogValue] objectInstance=[9] propertyIdentifier=[presentValue] was not written, "
+         "errorClass=[object] errorCode=[unknownObject]"},
         {"a property that is not writable",
          {4194303, ObjectType::kAnalogInput, 1, Property::kPresentValue, false, 0},
-         "objectType=[0] objectInstance=[1] propertyIdentifier=[85] was not written, errorClass=[2] errorCode=[40]"},
-        {"another device", {12, ObjectType::kAnalogValue, 1, Property::kPresentValue, false, 0},
-         "deviceInstance=[12] objectType=[2] objectInstance=[1] is on another device"},
+         "objectType=[analogInput] objectInstance=[1] propertyIdentifier=[presentValue] was not written, "
+         "errorClass=[property] errorCode=[writeAccessDenied]"},
+        {"another device",
+         {12, ObjectType::kAnalogValue, 1, Property::kPresentValue, false, 0},
+         "deviceInstance=[12] objectType=[analogValue] objectInstance=[1] is on another device"},
     };
     for (const auto& c : failures) {
         SCOPED_TRACE(c.what);
@@ -364,7 +368,7 @@ TEST(BACnetDBDeviceIdentifiers, ReplacesOnlyAStoredValue) {
         {"an object without stored values", ai1, Property::kPresentValue,
          "Object does not have values stored in the stack memory"},
         {"a property never stored", av1, Property::kDescription,
-         "Object does not have a value for property=[28] in the stack memory"},
+         "Object does not have a value for property=[description] in the stack memory"},
     };
     for (const auto& c : refusals) {
         SCOPED_TRACE(c.what);

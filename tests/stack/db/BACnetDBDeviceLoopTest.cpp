@@ -119,6 +119,16 @@ TEST_F(DeviceLoop, EndsABackupOrRestoreThatOutlivedItsFailureTimer) {
     device_.SetBackupAndRestoreFailureTimer(now);
     PassAt(now + 1);
     EXPECT_EQ(device_.GetBackupAndRestoreState(), BACnetBackupState::kIdle);
+    // With the millisecond clock the timer runs on it: a step of the system
+    // time does not end it.
+    ASSERT_TRUE(device_.SetBackupAndRestoreState(BACnetBackupState::kPerformingABackup));
+    device_.SetBackupAndRestoreFailureTimer(50 + 10);
+    PassAt(now + 3600, 55'000);
+    EXPECT_EQ(device_.GetBackupAndRestoreState(), BACnetBackupState::kPerformingABackup);
+    PassAt(now, 60'999);
+    EXPECT_EQ(device_.GetBackupAndRestoreState(), BACnetBackupState::kPerformingABackup);
+    PassAt(now, 61'000);
+    EXPECT_EQ(device_.GetBackupAndRestoreState(), BACnetBackupState::kIdle);
 }
 
 TEST(DeviceLoopTick, TheTickRunsTheDeviceLoopWhenTheHostGivesTheTime) {

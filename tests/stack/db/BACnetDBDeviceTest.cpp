@@ -8,6 +8,7 @@
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/enums/BACnetFaultFileProgramEnumerations.h"
+#include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
@@ -364,9 +365,10 @@ TEST(BACnetDBDevice, MakingAPropertyWritable) {
     {
         ZyrTest::StackLogCapture log;
         EXPECT_FALSE(device.SetPropertyWritable(input, Property::kReliability, true));
-        EXPECT_TRUE(log.Contains("property=[103] on objectType=[0] objectInstance=[1] must be enabled before it can "
-                                 "be made writable - call SetPropertyEnabled (or SetPropertyByObjectTypeEnabled) "
-                                 "first"));
+        EXPECT_TRUE(log.Contains(
+            "property=[reliability] on objectType=[analogInput] objectInstance=[1] must be enabled before it can "
+            "be made writable - call SetPropertyEnabled (or SetPropertyByObjectTypeEnabled) "
+            "first"));
     }
     EXPECT_FALSE(device.IsPropertyEnabled(input, Property::kReliability));
     EXPECT_FALSE(device.SetPropertyWritable(Id(ObjectType::kAnalogInput, 2), Property::kPresentValue, true));
@@ -391,8 +393,9 @@ TEST(BACnetDBDevice, MakingAPropertyWritableForAType) {
     {
         ZyrTest::StackLogCapture log;
         EXPECT_FALSE(device.SetPropertyByObjectTypeWritable(ObjectType::kAnalogInput, Property::kReliability, true));
-        EXPECT_TRUE(log.Contains("property=[103] on objectType=[0] must be enabled (SetPropertyByObjectTypeEnabled) "
-                                 "before it can be made writable at the objectType scope"));
+        EXPECT_TRUE(log.Contains(
+            "property=[reliability] on objectType=[analogInput] must be enabled (SetPropertyByObjectTypeEnabled) "
+            "before it can be made writable at the objectType scope"));
     }
     ZyrTest::StackLogCapture log;
     EXPECT_FALSE(device.SetPropertyByObjectTypeWritable(ObjectType::kAnalogValue, Property::kOutOfService, true));
@@ -400,7 +403,7 @@ TEST(BACnetDBDevice, MakingAPropertyWritableForAType) {
     EXPECT_EQ(log.Text(), "");
     ZyrTest::StackLogCapture missing;
     EXPECT_EQ(device.GetObjectTypeSetting(ObjectType::kAnalogValue), nullptr);
-    EXPECT_TRUE(missing.Contains("settings for object type=[2] does not exist"));
+    EXPECT_TRUE(missing.Contains("settings for object type=[analogValue] does not exist"));
 }
 
 TEST(BACnetDBDevice, PropertyLists) {
@@ -475,8 +478,11 @@ TEST(BACnetDBDevice, ServiceChoicesAndTheirBits) {
         if (!bit) {
             ZyrTest::StackLogCapture log;
             EXPECT_FALSE(supported());
-            EXPECT_TRUE(log.Contains(isConfirmed ? "unknown confirmed service = [" + std::to_string(choice) + "]"
-                                                 : "unknown unconfirmed service =[" + std::to_string(choice) + "]"));
+            // Named where the choice has a name (2020's audit services have no bit).
+            const std::string named = isConfirmed ? BACnetLogName::ConfirmedService(choice).Text()
+                                                  : BACnetLogName::UnconfirmedService(choice).Text();
+            EXPECT_TRUE(log.Contains(isConfirmed ? "unknown confirmed service = [" + named + "]"
+                                                 : "unknown unconfirmed service =[" + named + "]"));
             return;
         }
         ASSERT_TRUE(device.SetServiceEnabled(*bit, true));

@@ -43,8 +43,9 @@ TEST(BACnetStackObjectSetting, WritableOnlyForAnEnabledProperty) {
         ZyrTest::StackLogCapture log;
         EXPECT_FALSE(setting.SetPropertyByObjectTypeWritable(kFile, Property::kRecordCount, true));
         EXPECT_TRUE(log.Contains("BACnetStackObjectSetting::SetPropertyByObjectTypeWritable"));
-        EXPECT_TRUE(log.Contains("property=[141] on objectType=[10] must be enabled before it can be made writable - "
-                                 "call SetPropertyByObjectTypeEnabled first"));
+        EXPECT_TRUE(
+            log.Contains("property=[recordCount] on objectType=[file] must be enabled before it can be made writable - "
+                         "call SetPropertyByObjectTypeEnabled first"));
     }
     EXPECT_FALSE(setting.IsPropertyEnabled(Property::kRecordCount));
     EXPECT_FALSE(setting.SetPropertyByObjectTypeEnabled(kFile, Property::kFirstProprietary, true));

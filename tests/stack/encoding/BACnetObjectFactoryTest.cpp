@@ -19,7 +19,9 @@ namespace {
 using ZyrTest::StackLogCapture;
 using Made = std::unique_ptr<BACnetObjectBase>;
 
-const std::type_info& TypeOf(const BACnetObjectBase& value) { return typeid(value); }
+const std::type_info& TypeOf(const BACnetObjectBase& value) {
+    return typeid(value);
+}
 
 // Grows as the value classes land: every number that has a registered class
 // (and every primitive) builds an empty object that reports that number,
@@ -108,6 +110,26 @@ TEST(BACnetObjectFactoryRegistry, RefusesWhatTheFactoryDoesNotBuild) {
         EXPECT_TRUE(log.Contains(c.log)) << log.Text();
         EXPECT_EQ(BACnetObjectFactoryRegistry::Find(c.datatype), before);
     }
+}
+
+BACnetPrimitiveENUM* MakeNoEnumeration(std::uint16_t, std::uint32_t) {
+    return nullptr;
+}
+
+// The value library's registration has handed in the enumeration factory
+// while the program started; it may be handed in again, but no other takes
+// its place.
+TEST(BACnetObjectFactoryRegistry, KeepsTheEnumerationFactoryTheValueLibraryRegistered) {
+    const BACnetObjectFactoryRegistry::EnumerationFactory registered =
+        BACnetObjectFactoryRegistry::FindEnumerationFactory();
+    ASSERT_NE(registered, nullptr);
+    StackLogCapture log;
+    EXPECT_FALSE(BACnetObjectFactoryRegistry::RegisterEnumerationFactory(&MakeNoEnumeration));
+    EXPECT_FALSE(BACnetObjectFactoryRegistry::RegisterEnumerationFactory(nullptr));
+    EXPECT_TRUE(log.Contains("another enumeration factory is registered already")) << log.Text();
+    EXPECT_TRUE(log.Contains("no enumeration factory given")) << log.Text();
+    EXPECT_TRUE(BACnetObjectFactoryRegistry::RegisterEnumerationFactory(registered));
+    EXPECT_EQ(BACnetObjectFactoryRegistry::FindEnumerationFactory(), registered);
 }
 
 TEST(BACnetObjectFactoryRegistry, KnowsTheNumbersTheFactoryBuilds) {

@@ -12,16 +12,16 @@ bool AnswersEverything(std::uint16_t, std::uint32_t, BACnetPropertyValueProfile&
     return true;
 }
 
-// The database has registered its lookup while the program started; no other
-// lookup takes its place.
-TEST(BACnetPropertyProfileRegistry, KeepsTheLookupTheDatabaseRegistered) {
+// The value library's registration has handed in the built-in profiles'
+// lookup while the program started; no other lookup takes its place.
+TEST(BACnetPropertyProfileRegistry, KeepsTheLookupTheValueLibraryRegistered) {
     ZyrTest::StackLogCapture log;
     EXPECT_FALSE(BACnetPropertyProfileRegistry::Register(&AnswersEverything));
     EXPECT_FALSE(BACnetPropertyProfileRegistry::Register(nullptr));
     EXPECT_TRUE(log.Contains("another property profile lookup is registered already"));
     EXPECT_TRUE(log.Contains("no property profile lookup given"));
 
-    // The database's lookup answers; where it finds nothing, the record is
+    // The built-in profiles answer; where they have nothing, the record is
     // cleared.
     BACnetPropertyValueProfile profile{9, true, true};
     EXPECT_TRUE(BACnetPropertyProfileRegistry::Find(2, 85, profile));

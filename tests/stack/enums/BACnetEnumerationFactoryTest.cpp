@@ -41,7 +41,7 @@ TEST(BACnetEnumerationFactory, Rows) {
         {ObjectType::kAccessDoor, Property::kPresentValue, "DoorValue", nullptr},
         {ObjectType::kBinaryLightingOutput, Property::kPresentValue, "BinaryLightingPV", nullptr},
         {ObjectType::kAnalogInput, Property::kPresentValue, nullptr,
-         "PropertyIdentifier=[85] is not an enumeration for objectType=[0]"},
+         "PropertyIdentifier=[presentValue] is not an enumeration for objectType=[analogInput]"},
         {ObjectType::kLifeSafetyPoint, Property::kAlarmValues, "LifeSafetyState", nullptr},
         {ObjectType::kAccessDoor, Property::kAlarmValues, "DoorAlarmState", nullptr},
         {ObjectType::kTimer, Property::kAlarmValues, "TimerState", nullptr},
@@ -87,7 +87,7 @@ TEST(BACnetEnumerationFactory, Rows) {
         {ObjectType::kAccessCredential, 364, "AuthorizationExemption", nullptr},
         {ObjectType::kStructuredView, Property::kDefaultSubordinateRelationship, "Relationship", nullptr},
         {ObjectType::kDevice, Property::kVtClassesSupported, nullptr,
-         "PropertyIdentifier=[122] is not an enumeration for objectType=[8]"},
+         "PropertyIdentifier=[vtClassesSupported] is not an enumeration for objectType=[device]"},
         // Object types the factory does not know.
         {65, Property::kEventState, nullptr, "Unknown objectType=[65] for enumerated values"},
         {128, Property::kEventState, nullptr, "Unknown objectType=[128] for enumerated values"},

@@ -134,7 +134,8 @@ TEST_F(LifeSafetyOfADevice, TheRecordsAlgorithmsTakeWhatTheyCan) {
         // The record has no event algorithm.
         StackLogCapture log;
         EXPECT_FALSE(device_.SetAccessEventContext(Point(1), 0, 126, 1, 1, 4, 10, 0, 0, 0));
-        EXPECT_TRUE(log.Contains("ACCESS_EVENT algorithm not found for objectType=[21], objectInstance=[1]"));
+        EXPECT_TRUE(
+            log.Contains("ACCESS_EVENT algorithm not found for objectType=[lifeSafetyPoint], objectInstance=[1]"));
     }
     device_.ResetBufferReadyCounts(Point(1), 10, 0);
 

@@ -246,7 +246,8 @@ TEST(BACnetFaultAlgorithm, MonitorableProperties) {
     StackLogCapture log;
     EXPECT_FALSE(algorithm->CanObjectPropertyBeMonitoredByFault(BACnetObjectType::kAnalogInput,
                                                                 BACnetPropertyIdentifier::kFaultSignals));
-    EXPECT_TRUE(log.Contains("failed to get the property profile for objectType=[0], propertyIdentifier=[463]"));
+    EXPECT_TRUE(log.Contains(
+        "failed to get the property profile for objectType=[analogInput], propertyIdentifier=[faultSignals]"));
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST(BACnetOutOfRangeFaultAlgorithm, RefusedRunsChangeNothing) {
     EXPECT_EQ(algorithm->GetCurrentReliability(), 0);
     EXPECT_TRUE(log.Contains("monitoredValue does not exist"));
     EXPECT_TRUE(log.Contains("monitoredValue is not valid"));
-    EXPECT_TRUE(log.Contains("invalid objectType=[0] for FaultOutOfRange algorithm"));
+    EXPECT_TRUE(log.Contains("invalid objectType=[analogInput] for FaultOutOfRange algorithm"));
     EXPECT_TRUE(log.Contains("failed to set the monitoredValue"));
     EXPECT_TRUE(log.Contains("failed to set the statusFlags"));
 }

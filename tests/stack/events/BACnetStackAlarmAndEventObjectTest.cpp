@@ -159,7 +159,8 @@ TEST_F(BACnetStackAlarmAndEventObjectTest, HostReliability) {
     StackLogCapture log;
     Host::reliability = 70000;
     EXPECT_EQ(Check(15.0F, true), Result::kNoTransition);
-    EXPECT_TRUE(log.Contains("host Reliability [70000] for objectType=[0] objectInstance=[1] is out of range"));
+    EXPECT_TRUE(
+        log.Contains("host Reliability [70000] for objectType=[analogInput] objectInstance=[1] is out of range"));
 }
 
 TEST_F(BACnetStackAlarmAndEventObjectTest, DisabledTransitionIsStampedButNotNotified) {

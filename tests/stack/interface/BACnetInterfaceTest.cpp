@@ -104,6 +104,7 @@ TEST(BACnetStackAPI, EveryRegistrationWritesItsOwnSlot) {
         {&RegisterMarker<&BACnetStack_RegisterCallbackReceiveMessageForPort>, 0},
         {&RegisterMarker<&BACnetStack_RegisterCallbackSendMessageForPort>, 1},
         {&RegisterMarker<&BACnetStack_RegisterCallbackGetSystemTime>, 2},
+        {&RegisterMarker<&BACnetStack_RegisterCallbackGetSystemTimeMilliseconds>, 4},
         {&RegisterMarker<&BACnetStack_RegisterCallbackLoadControlShed>, 9},
         {&RegisterMarker<&BACnetStack_RegisterCallbackGetPropertyBool>, 13},
         {&RegisterMarker<&BACnetStack_RegisterCallbackGetPropertyCharString>, 14},
@@ -159,7 +160,7 @@ TEST(BACnetStackAPI, EveryRegistrationWritesItsOwnSlot) {
 
 TEST(BACnetStackAPI, VersionAndRegistration) {
     EXPECT_EQ(BACnetStack_GetAPIMajorVersion(), 6u);
-    EXPECT_EQ(BACnetStack_GetAPIMinorVersion(), 3u);
+    EXPECT_EQ(BACnetStack_GetAPIMinorVersion(), 4u);
     EXPECT_EQ(BACnetStack_GetAPIPatchVersion(), 0u);
 
     BACnetStackCallbackTable* callbacks = BACnetInterface::Instance().GetCallbacks();
@@ -287,7 +288,7 @@ TEST(BACnetInterface, UpdateValueAndDeviceInstance) {
     EXPECT_FALSE(stack.UpdateValue(5, proprietary, Property::kObjectName));
     EXPECT_TRUE(log.Contains("Device [6] does not exist"));
     EXPECT_TRUE(
-        log.Contains("Property=[77] for Object with type=[128] and instance=[1] is not enabled on Device [5]"));
+        log.Contains("Property=[objectName] for Object with type=[128] and instance=[1] is not enabled on Device [5]"));
     EXPECT_EQ(stack.GetDatabase()->GetMainDevice()->GetDatabaseRevision(), 4u);
     // Present_Value is required, so its profile enables it.
     EXPECT_TRUE(stack.UpdateValue(5, analogInput, Property::kPresentValue));

@@ -285,6 +285,54 @@ TEST_F(DataLinkIPv4Test, ARefusedRegistrationEndsItUntilItsNextAttempt) {
     EXPECT_FALSE(link_->RegisterAsForeignDevice(bbmd.data(), 4, 60));
 }
 
+// What the host heard of the registration: true when it came up, false
+// when it ended.
+struct Registrations {
+    static inline std::vector<bool> told;
+    static void Changed(std::uint32_t, std::uint32_t, bool registered) { told.push_back(registered); }
+};
+
+// The BBMD's answer to a renewal: an ACK keeps the registration; a NAK
+// ends it, the host is told and the port's foreign-device properties go.
+TEST_F(DataLinkIPv4Test, ARefusedRenewalEndsTheRegistrationAndTellsTheHost) {
+    const struct {
+        const char* answer;
+        bool registered;
+        std::vector<bool> told;  // after the "up" of the first registration
+    } cases[] = {
+        {"81 00 00 06 00 00", true, {}},
+        {"81 00 00 06 00 30", false, {false}},  // Register-Foreign-Device NAK
+        {"81 00 00 06 00 60", false, {false}},  // no NAK of a registration, taken as a refusal
+    };
+    stack_.GetCallbacks()->CallbackForeignDeviceRegistration = &Registrations::Changed;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        Registrations::told.clear();
+        BipHost::now = 1000;
+        Register(kRemoteA);
+        BipHost::Take();  // the I-Am it announces itself with
+        ASSERT_EQ(Registrations::told, std::vector<bool>{true});
+        ASSERT_EQ(IpMode(), BACnetIPMode::kForeign);
+        Registrations::told.clear();
+        BipHost::now = 1030;
+        link_->Loop();
+        ASSERT_EQ(BipHost::Take(), (Frames{{"81 05 00 06 00 3C", kRemoteA, false, kPort}})) << "the renewal";
+        CaptureStackLog([&] { Receive(c.answer, kRemoteA); });
+        EXPECT_EQ(link_->IsRegisteredAsForeignDevice(), c.registered);
+        EXPECT_EQ(Registrations::told, c.told);
+        EXPECT_EQ(IpMode(), c.registered ? BACnetIPMode::kForeign : BACnetIPMode::kNormal);
+        link_->EndForeignDeviceRegistration();
+        BipHost::Take();
+    }
+    // A first registration refused was never up: the host hears nothing.
+    Registrations::told.clear();
+    const Octets bbmd = FromHex(kRemoteA);
+    ASSERT_TRUE(link_->RegisterAsForeignDevice(bbmd.data(), 6, 60));
+    CaptureStackLog([&] { Receive(Result("00 30"), kRemoteA); });
+    EXPECT_TRUE(Registrations::told.empty());
+    stack_.GetCallbacks()->CallbackForeignDeviceRegistration = nullptr;
+}
+
 // A port is added before the host knows its address, without a fault; the
 // host then gives it its address, subnet and UDP port, and its broadcasts
 // go to that subnet on that port. An address without its parts is refused.

@@ -297,26 +297,43 @@ TEST(BACnetNPDU, DestinationFromTheRecord) {
     SetReceivedFrom(remoteBroadcast, 7, "0A 0B", true);
     const BACnetNetworkParameters local;
 
+    // What a global broadcast left in its record, from a remote station and
+    // from one on the local network.
+    BACnetNetworkParameters globalFromRemote;
+    SetReceivedFrom(globalFromRemote, 7, "0A 0B", true);
+    globalFromRemote.SetDestinationNetwork(kGlobalBroadcastNetwork);
+    BACnetNetworkParameters globalFromLocal;
+    globalFromLocal.SetDestinationNetwork(kGlobalBroadcastNetwork);
+    globalFromLocal.SetBroadcast(true);
+
     // Records are copied only with their peer, so the table points at them.
+    // An answer (to a transaction) goes to the sender alone.
     struct Case {
         const char* what;
         const BACnetNetworkParameters* parameters;
         bool virtualRouter;
+        bool answer;
         const char* header;
     } cases[] = {
-        {"reply to a remote station", &station, false, "01 20 00 07 02 0A 0B FF"},
-        {"reply to a remote broadcast", &remoteBroadcast, false, "01 20 00 07 00 FF"},
-        {"global broadcast", &global, false, "01 20 FF FF 00 FF"},
-        {"relayed by the virtual router", &global, true, "01 20 FF FF 00 FE"},
-        {"request to a remote station", &request, false, "01 20 00 08 02 01 02 FF"},
-        {"DNET without a request", &unaddressed, false, "01 00"},
-        {"local", &local, false, "01 00"},
-        {"hop count given", &withHopCount, false, "01 20 00 07 02 0A 0B 09"},
+        {"reply to a remote station", &station, false, false, "01 20 00 07 02 0A 0B FF"},
+        {"reply to a remote broadcast", &remoteBroadcast, false, false, "01 20 00 07 00 FF"},
+        {"global broadcast", &global, false, false, "01 20 FF FF 00 FF"},
+        {"relayed by the virtual router", &global, true, false, "01 20 FF FF 00 FE"},
+        {"request to a remote station", &request, false, false, "01 20 00 08 02 01 02 FF"},
+        {"DNET without a request", &unaddressed, false, false, "01 00"},
+        {"local", &local, false, false, "01 00"},
+        {"hop count given", &withHopCount, false, false, "01 20 00 07 02 0A 0B 09"},
+        {"reply to a global broadcast of a remote station", &globalFromRemote, false, false, "01 20 FF FF 00 FF"},
+        {"answer to a remote station", &station, false, true, "01 20 00 07 02 0A 0B FF"},
+        {"answer to a remote broadcast", &remoteBroadcast, false, true, "01 20 00 07 02 0A 0B FF"},
+        {"answer to a global broadcast of a remote station", &globalFromRemote, false, true, "01 20 00 07 02 0A 0B FF"},
+        {"answer to a global broadcast of a local station", &globalFromLocal, false, true, "01 00"},
+        {"answer relayed by the virtual router", &globalFromRemote, true, true, "01 20 00 07 02 0A 0B FE"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         BACnetNPDU npdu;
-        ASSERT_TRUE(npdu.SetFromNetworkParameters(*c.parameters, c.virtualRouter));
+        ASSERT_TRUE(npdu.SetFromNetworkParameters(*c.parameters, c.virtualRouter, c.answer));
         BACnetStackErrorContainer error;
         EXPECT_EQ(EncodeToHex(npdu, 64, error), c.header);
     }
@@ -341,8 +358,14 @@ TEST(BACnetNPDU, AnswerForTheAddressedNetworkSwapsTheAddresses) {
     SetReceivedFrom(broadcast, 4, "05", true);
     broadcast.SetDestinationNetwork(kGlobalBroadcastNetwork);
     ASSERT_TRUE(npdu.SetFromOnlyNetworkParameters(&broadcast));
-    EXPECT_EQ(npdu.GetDestinationNetwork(), 4);
-    EXPECT_FALSE(npdu.HasSource());
+    BACnetStackErrorContainer error;
+    EXPECT_EQ(EncodeToHex(npdu, 64, error), "01 20 00 04 01 05 FF");
+    // And from a station of the local network, to that station alone.
+    BACnetNetworkParameters localBroadcast;
+    localBroadcast.SetDestinationNetwork(kGlobalBroadcastNetwork);
+    localBroadcast.SetBroadcast(true);
+    ASSERT_TRUE(npdu.SetFromOnlyNetworkParameters(&localBroadcast));
+    EXPECT_EQ(EncodeToHex(npdu, 64, error), "01 00");
 
     StackLogCapture log;
     BACnetNetworkParameters remoteBroadcast;

@@ -86,7 +86,7 @@ TEST_F(NetworkLayerTest, WhichDevicesAnswer) {
     } cases[] = {
         {"no DNET: the main device", "01 00 10 08", false, {kMainDevice}},
         {"DNET 65535: every device", "01 20 FF FF 00 FF 10 08", true, {kMainDevice, 7}},
-        {"another DNET: none", "01 20 00 05 00 FF 10 08", false, {}},
+        {"every station of another DNET: none", "01 20 00 05 00 FF 10 08", true, {}},
         {"a station on another DNET: none", "01 20 00 05 01 09 FF 10 08", false, {}},
     };
     for (const auto& c : cases) {
@@ -111,7 +111,7 @@ TEST_F(NetworkLayerTest, TheSendersAddressAddressesTheReply) {
     EXPECT_EQ(parameters_.GetDestinationNetwork(), 0);
 
     BACnetNPDU reply;
-    ASSERT_TRUE(layer_.PrepareOutgoingNPDU(&parameters_, database_->GetMainDevice(), &reply));
+    ASSERT_TRUE(layer_.PrepareOutgoingNPDU(&parameters_, database_->GetMainDevice(), &reply, false));
     std::array<std::uint8_t, 16> out{};
     BACnetStackErrorContainer error;
     EXPECT_EQ(Hex(out.data(), reply.Encode(out.data(), 16, &error)), "01 23 00 09 01 07 FF");
@@ -119,7 +119,7 @@ TEST_F(NetworkLayerTest, TheSendersAddressAddressesTheReply) {
     // A header that is valid already is left alone.
     BACnetNPDU ready;
     ASSERT_TRUE(ready.SetDestination(4, nullptr, 0, 9));
-    ASSERT_TRUE(layer_.PrepareOutgoingNPDU(&parameters_, database_->GetMainDevice(), &ready));
+    ASSERT_TRUE(layer_.PrepareOutgoingNPDU(&parameters_, database_->GetMainDevice(), &ready, false));
     EXPECT_EQ(Hex(out.data(), ready.Encode(out.data(), 16, &error)), "01 20 00 04 00 09");
 }
 

@@ -135,6 +135,37 @@ TEST_F(RoutingTest, ItsDevicesGlobalBroadcastLeavesEveryPortAsALocalBroadcast) {
                                        {Frame("0B", iAm), kBroadcast, true, kIpPort}}));
 }
 
+// A confirmed request to a broadcast, of every network or of one, is routed
+// on as any message is but not answered here (ANSI/ASHRAE 135 clause 5.4.5.3,
+// ConfirmedBroadcastReceived), however it reached this node; to this node
+// itself it is answered, to the requester alone.
+TEST_F(RoutingTest, AConfirmedRequestToABroadcastIsRoutedButNotAnswered) {
+    const std::string routed = "01 2C FF FF 00 " + kSource10 + " FE " + kReadProperty;
+    const struct {
+        const char* what;
+        std::string npdu;
+        Frames sent;
+    } cases[] = {
+        {"to every network",
+         "01 24 FF FF 00 FF " + kReadProperty,
+         {{routed, "", true, kMstpPort}, {Frame("0B", routed), kBroadcast, true, kIpPort2}}},
+        {"to every station of a network of another port",
+         "01 24 00 14 00 FF " + kReadProperty,
+         {{"01 0C " + kSource10 + " " + kReadProperty, "", true, kMstpPort}}},
+        {"to every station of the network it came from", "01 24 00 0A 00 FF " + kReadProperty, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(FromIp(c.npdu));
+        EXPECT_EQ(BipHost::Take(), c.sent);
+    }
+    const std::string answer =
+        "01 00 30 01 0C 0C 02 00 00 01 19 4D 3E 75 16 00 42 72 65 6E 76 69 6B 20 42 41 43 6E 65 74 20 44 65 76 69 "
+        "63 65 3F";
+    ASSERT_TRUE(FromIp("01 04 " + kReadProperty));
+    EXPECT_EQ(BipHost::Take(), (Frames{{Frame("0A", answer), kPeerA, false, kIpPort}}));
+}
+
 TEST_F(RoutingTest, AnUnknownNetworkIsSearchedForWhileTheMessageIsHeld) {
     // Without a DADR it is this node's; with one it is held.
     ASSERT_TRUE(FromIp("01 20 00 32 00 FF " + kIAm));

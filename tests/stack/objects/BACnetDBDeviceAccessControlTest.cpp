@@ -201,8 +201,11 @@ TEST_F(DeviceAccessControl, AccessUserIsMadeOnFirstUse) {
     const std::string log =
         CaptureStackLog([&] { result = Write(ObjectType::kAccessUser, 2, Property::kMembers, members); });
     EXPECT_EQ(result, "2/37");
-    EXPECT_NE(log.find("accessUser 2 property=[286] element[1] references objectType=[32], expected=[35]"),
-              std::string::npos);
+    EXPECT_NE(
+        log.find(
+            "accessUser 2 property=[members] element[1] references objectType=[accessCredential], "
+            "expected=[accessUser]"),
+        std::string::npos);
     EXPECT_EQ(Device()->GetObjectState(Id(ObjectType::kAccessUser, 2)), nullptr);
     BACnetAbstractSyntaxType credentials(new BACnetDeviceObjectReference(false, 0, ObjectType::kAccessCredential, 1));
     EXPECT_EQ(Write(ObjectType::kAccessUser, 2, Property::kCredentials, credentials), "ok");

@@ -392,8 +392,8 @@ TEST_F(DeviceLightingOutputs, TheHostsLightingCommandCallbacks) {
     EXPECT_FALSE(BACnetBusinessLogic::GetValueUsingCallbacks(Device(), Id(1), Property::kLightingCommand, false, 0,
                                                              profile, callbacks, &refused, nullptr, nullptr, nullptr));
     EXPECT_TRUE(
-        log.Contains("Failed to build the lightingCommand value: deviceInstance=[5], objectType=[54], "
-                     "objectInstance=[1], propertyIdentifier=[380]"))
+        log.Contains("Failed to build the lightingCommand value: deviceInstance=[5], objectType=[lightingOutput], "
+                     "objectInstance=[1], propertyIdentifier=[lightingCommand]"))
         << log.Text();
 
     auto* command = Command(BACnetLightingOperation::kRampTo, 30.0F);

@@ -126,7 +126,7 @@ TEST(BACnetStackAveraging, WritesRestartTheWindowAndRefuseWhatTheObjectDoesNotTa
         {Property::kObjectPropertyReference,
          BACnetAbstractSyntaxType(new BACnetDeviceObjectPropertyReference(2, 1, 85, false, 0, false, 0)),
          BACnetErrorCode::kWriteAccessDenied,
-         "propertyIdentifier=[78] write is not supported by this averaging object"},
+         "propertyIdentifier=[objectPropertyReference] write is not supported by this averaging object"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line != nullptr ? c.line : std::to_string(c.property));

@@ -231,7 +231,7 @@ TEST_F(LoadControl, WritesItRefuses) {
          "shedLevels whole-array write count=[1] does not match the current size=[3]"},
         {Property::kShedLevelDescriptions, new BACnetPrimitiveCharSTRING("x"), false, 0,
          BACnetErrorCode::kWriteAccessDenied,
-         "propertyIdentifier=[220] write is not supported by this load control object"},
+         "propertyIdentifier=[shedLevelDescriptions] write is not supported by this load control object"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -96,7 +96,8 @@ TEST(BACnetStackTimer, StartsAtRest) {
     EXPECT_EQ(timer.GetStateChangeValue(8), nullptr);
     StackLogCapture log;
     EXPECT_EQ(Read(timer, Property::kDescription), "not held");
-    EXPECT_TRUE(log.Contains("propertyIdentifier=[28] is not handled by this timer memory object")) << log.Text();
+    EXPECT_TRUE(log.Contains("propertyIdentifier=[description] is not handled by this timer memory object"))
+        << log.Text();
 }
 
 // Every transition of the state machine, and the writes that are refused,

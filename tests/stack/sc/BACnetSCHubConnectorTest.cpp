@@ -753,6 +753,37 @@ TEST(BACnetSCHubConnector, MessagesFromTheHubAsOneTable) {
 // Before the hub's Connect-Accept only the connection's own messages are
 // acted on: the rest is neither answered nor learnt from, and the accept that
 // follows still brings the connection up.
+// A hub that answers after the connect-wait timeout: its Connect-Accept
+// and what follows arrive on the connection the connector gave up and
+// asked the host to close. That connection accepts nothing more; the next
+// one serves.
+TEST(BACnetSCHubConnector, AConnectionGivenUpAcceptsNothingMore) {
+    const std::string requester = "02 00 00 00 00 99";
+    const std::string read = "01 0C 00 05 " + requester + " " + kVmac + " 01 04 00 05 01 0C 0C 02 00 00 01 19 4B";
+    const std::string answer =
+        "01 04 00 05 " + requester + " 01 00 30 01 0C 0C 02 00 00 01 19 4B 3E C4 02 00 00 01 3F";
+    ConnectorBed bed(false);
+    RunSteps(bed, Join(Join({TickAt(1000, SM::kWaitingForPrimary, 0)}, Dial(kPrimary, 1000, SM::kConnectingToPrimary, 0)),
+                       {TickAt(1010, SM::kConnectingToPrimary, 0), TickAt(1011, SM::kWaitingForPrimary, 0),
+                        FrameAt(1011, kPrimary, ConnectAccept(0), SM::kWaitingForPrimary, 0),
+                        FrameAt(1011, kPrimary, "0A 00 00 33", SM::kWaitingForPrimary, 0),
+                        FrameAt(1011, kPrimary, read, SM::kWaitingForPrimary, 0),
+                        ReportAt(1011, kPrimary, Link::kStatusDisconnected, 0, SM::kWaitingForPrimary, 0),
+                        TickAt(1011, SM::kWaitingForPrimary, 0)}));
+    EXPECT_EQ(Host::disconnected, std::vector<std::string>{kPrimary});
+    EXPECT_EQ(bed.Sent(kPrimary), std::vector<std::string>{ConnectRequest(0)}) << "nothing answered";
+    EXPECT_EQ(bed.Connector().GetPrimaryLink().GetConnectRequestStatus(), Link::kRequestNone);
+    EXPECT_EQ(bed.Connector().GetSentMessageCount(), 0u) << "the Connect-Request is forgotten";
+    // The next dial, after the reconnect delay (the first tick there takes
+    // in the close the host reported), is accepted and answers.
+    Host::sent.clear();
+    RunSteps(bed, Join(Join({TickAt(1021, SM::kConnectingToPrimary, 0)}, Dial(kPrimary, 1021, SM::kConnectingToPrimary, 0)),
+                       {FrameAt(1021, kPrimary, ConnectAccept(1), SM::kConnectedToPrimary, 1),
+                        FrameAt(1021, kPrimary, "0A 00 00 34", SM::kConnectedToPrimary, 1),
+                        FrameAt(1021, kPrimary, read, SM::kConnectedToPrimary, 1)}));
+    EXPECT_EQ(bed.Sent(kPrimary), (std::vector<std::string>{ConnectRequest(1), "0B 00 00 34", answer}));
+}
+
 TEST(BACnetSCHubConnector, BeforeTheConnectAcceptOnlyTheConnectionsOwnMessagesAreActedOn) {
     const std::string requester = "02 00 00 00 00 99";
     // A ReadProperty routed from network 5, which would teach a route.

@@ -934,5 +934,27 @@ TEST(BACnetSCHubFunction, LeavingAsksEveryPeerAndTheRemoteHub) {
     EXPECT_EQ(Host::dialled.size(), 1u);
 }
 
+// What a peer announced in its Connect-Request is its largest NPDU, found by
+// its connection or its VMAC; an unknown connection announced nothing.
+TEST(BACnetSCHubFunction, APeersAnnouncedNpduLengthIsKnownByItsConnection) {
+    Bed bed;
+    bed.Deliver(FromHex("06 02 00 01 22 00 01 00 " + Bed::PeerVmac(1) + " " + Bed::PeerUuid(1) + " 06 40 0F A0"),
+                Bed::Client(1));
+    ASSERT_EQ(bed.Peers(), std::vector<std::string>{Bed::Client(1)});
+    const Octets vmac = FromHex(Bed::PeerVmac(1));
+    const std::string vmacText(vmac.begin(), vmac.end());
+    const struct {
+        std::string connection;
+        std::uint16_t npdu;
+    } cases[] = {{Bed::Client(1), 4000}, {vmacText, 4000}, {Bed::Client(2), 0}};
+    for (const auto& c : cases) {
+        BACnetNetworkParameters record;
+        record.SetConnectionString(reinterpret_cast<const std::uint8_t*>(c.connection.data()),
+                                   static_cast<std::uint8_t>(c.connection.size()));
+        EXPECT_EQ(bed.Link().GetPeerMaxNpduLength(record), c.npdu) << Hex(record.GetConnectionString(),
+                                                                          record.GetConnectionStringLength());
+    }
+}
+
 }  // namespace
 }  // namespace ZyrBACnetStack

@@ -158,9 +158,9 @@ TEST_F(BACnetBusinessLogicAlarmsTest, WithoutItsNotificationClassNothingIsSent) 
     Host::presentValue = 25.0F;
     StackLogCapture log;
     EXPECT_FALSE(Check());
-    EXPECT_TRUE(
-        log.Contains("There is no notificationClass assigned to this alarmAndEvent object with objectType=[0], "
-                     "objectInstance=[1]"));
+    EXPECT_TRUE(log.Contains(
+        "There is no notificationClass assigned to this alarmAndEvent object with objectType=[analogInput], "
+        "objectInstance=[1]"));
 }
 
 // What the host reports as the Reliability of Analog Input 1.

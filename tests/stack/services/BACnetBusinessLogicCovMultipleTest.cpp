@@ -3,7 +3,7 @@
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDatabase.h"
-#include "stack/db/BACnetStackActiveCOVMultipleSubcriptions.h"
+#include "stack/db/BACnetStackActiveCOVMultipleSubscriptions.h"
 #include "stack/db/BACnetStackCOVNotificationQueue.h"
 #include "stack/db/BACnetStackCOVQueuedNotification.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -51,9 +51,13 @@ struct Host {
     static inline std::array<bool, 4> statusFlags{};
     static inline int reads = 0;
     static inline Strings sent;
+    static inline bool refusing = false;  // every send fails
 
     static std::uint16_t Send(const std::uint8_t* message, std::uint16_t length, const std::uint8_t*, std::uint8_t,
                               std::uint32_t, bool) {
+        if (refusing) {
+            return 0;
+        }
         constexpr std::uint16_t kBvll = 4;
         sent.push_back(length > kBvll ? ZyrTest::Hex(message + kBvll, length - kBvll) : std::string());
         return length;
@@ -116,6 +120,7 @@ protected:
         Host::statusFlags = {};
         Host::reads = 0;
         Host::sent.clear();
+        Host::refusing = false;
         BACnetStackCallbackTable* callbacks = stack_.GetCallbacks();
         callbacks->CallbackSendMessageForPort = &Host::Send;
         callbacks->CallbackGetSystemTime = &Host::Now;
@@ -140,7 +145,7 @@ protected:
     }
 
     BACnetDBDevice* Device() { return stack_.GetDatabase()->GetDevice(kDevice); }
-    BACnetStackActiveCOVMultipleSubcriptions& Store() { return Device()->GetActiveCOVMultipleSubscriptions(); }
+    BACnetStackActiveCOVMultipleSubscriptions& Store() { return Device()->GetActiveCOVMultipleSubscriptions(); }
     void Subscribe(const Reference& r) {
         ASSERT_TRUE(Store().AddOrUpdateSubscription(r.process, subscriber_, r.confirmed, r.expiry, r.delay,
                                                     BACnetObjectType::kAnalogInput, r.instance, r.property, false, 0,
@@ -239,6 +244,24 @@ TEST_F(COVMultipleUpdateTest, TheTickSendsDelayedChangesAndEndsLifetimes) {
     EXPECT_EQ(Store().GetContexts().begin()->first.GetProcessIdentifier(), 19u);
     Tick(~std::uint64_t{0} / 2);
     EXPECT_EQ(Store().GetContexts().size(), 1u);
+}
+
+// A notification that does not go keeps its changes queued: they go a
+// moment later, with what changed since.
+TEST_F(COVMultipleUpdateTest, ChangesStayQueuedUntilTheirNotificationGoes) {
+    Subscribe({});
+    Subscribe({.process = 19, .instance = 2});
+    Host::refusing = true;
+    EXPECT_TRUE(Change(1, 21.0F).empty());
+    EXPECT_TRUE(Tick(1000).empty());
+    Host::refusing = false;
+    EXPECT_TRUE(Tick(1001).empty()) << "due again a moment after it was refused";
+    // 58 s left.
+    EXPECT_EQ(Tick(1002), Strings{"01 00 10 0B 09 12 1C 02 00 00 01 29 3A 4E " + PresentValueOf("01", "41 A8 00 00") +
+                                  "4F"});
+    EXPECT_TRUE(Tick(1003).empty()) << "gone once sent";
+    // A change of another subscriber's object goes at once, as before.
+    EXPECT_EQ(Change(2, 31.0F).size(), 1u);
 }
 
 // A clock set by TimeSynchronization, forward or back, moves the lifetimes

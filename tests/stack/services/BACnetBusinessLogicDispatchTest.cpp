@@ -107,7 +107,8 @@ TEST(BACnetBusinessLogicDispatch, RejectsAConfirmedServiceWithoutProcessor) {
     const Dispatched dispatched = Dispatch(kGetAlarmSummary);
     // Reject, invoke id 7, unrecognized-service.
     EXPECT_EQ(dispatched.sent, Sent{"60 07 09"});
-    EXPECT_TRUE(ZyrTest::Contains(dispatched.log, "Confirmed Service=[3] is not supported by this device"))
+    EXPECT_TRUE(
+        ZyrTest::Contains(dispatched.log, "Confirmed Service=[getAlarmSummary] is not supported by this device"))
         << dispatched.log;
 }
 
@@ -127,7 +128,7 @@ TEST(BACnetBusinessLogicDispatch, DropsAConfirmedRequestReceivedAsABroadcast) {
         SCOPED_TRACE(c.what);
         const Dispatched dispatched = Dispatch(c.hex, c.setUp);
         EXPECT_EQ(dispatched.sent, Sent{});
-        EXPECT_FALSE(ZyrTest::Contains(dispatched.log, "Confirmed Service=[3]")) << dispatched.log;
+        EXPECT_FALSE(ZyrTest::Contains(dispatched.log, "Confirmed Service=[getAlarmSummary]")) << dispatched.log;
     }
     // A unicast over BACnet/IP is answered.
     EXPECT_EQ(Dispatch(kGetAlarmSummary, [](BACnetNetworkParameters& np) {
@@ -143,7 +144,7 @@ TEST(BACnetBusinessLogicDispatch, SendsNothingForWhatIsNotAnswered) {
         const char* log;
     } cases[] = {
         {"Who-Has for an object the device lacks", "01 00 10 07 2C 00 00 00 09",
-         "Did not find an object with the objectType=[0], objectInstance=[9]"},
+         "Did not find an object with the objectType=[analogInput], objectInstance=[9]"},
         {"Simple-ACK", "01 00 20 07 0F", nullptr},
         {"Error", "01 00 50 07 0C 91 02 91 20", nullptr},
         {"Reject", "01 00 60 07 09", nullptr},

@@ -177,8 +177,8 @@ TEST(BACnetBusinessLogicListElements, AddRefusals) {
          ErrorOf(kDevice, BACnetErrorCode::kOperationalProblem),
          0,
          {},
-         "AddListElement: could not read the current list for objectType=[58], objectInstance=[1], "
-         "propertyIdentifier=[463]; refusing rather than rewriting the property from nothing"},
+         "AddListElement: could not read the current list for objectType=[escalator], objectInstance=[1], "
+         "propertyIdentifier=[faultSignals]; refusing rather than rewriting the property from nothing"},
         {"the host refuses an element with value-out-of-range: the elements before stay",
          Elements({Enum(40)}),
          BACnetErrorCode::kValueOutOfRange,
@@ -186,7 +186,8 @@ TEST(BACnetBusinessLogicListElements, AddRefusals) {
          ErrorOf(kProperty, BACnetErrorCode::kValueOutOfRange),
          1,
          {"SetEnum 58:1 463[1] p0 = 10", "SetEnum 58:1 463[2] p0 = 21", "SetEnum 58:1 463[3] p0 = 40"},
-         "AddListElement: failed to write element[2] to objectType=[58], objectInstance=[1], propertyIdentifier=[463]"},
+         "AddListElement: failed to write element[2] to objectType=[escalator], objectInstance=[1], "
+         "propertyIdentifier=[faultSignals]"},
         {"any other refusal of the host is other",
          Elements({Enum(40)}),
          BACnetErrorCode::kAbortOther,

@@ -50,7 +50,7 @@ TEST(BACnetBusinessLogicRead, TakesTheFirstSourceThatAnswers) {
     } cases[] = {
         {"no such object", nullptr, ObjectType::kAnalogValue, 9, Property::kPresentValue, false, 0, false,
          ErrorOf(kObject, BACnetErrorCode::kUnknownObject), "",
-         "Object does not exist, objectType[2], objectInstance=[9]", 0},
+         "Object does not exist, objectType[analogValue], objectInstance=[9]", 0},
         {"a property the object does not have", nullptr, ObjectType::kAnalogValue, 1, Property::kDescription, false, 0,
          false, ErrorOf(kProperty, BACnetErrorCode::kUnknownProperty), "", "Property does not exist", 0},
         {"an array index on a property that is no array", nullptr, ObjectType::kAnalogValue, 1, Property::kPresentValue,
@@ -254,7 +254,8 @@ TEST(BACnetBusinessLogicRead, BuildsStatusFlagsFromTheObjectsState) {
     const std::string log = ZyrTest::CaptureStackLog([&] {
         EXPECT_FALSE(BACnetBusinessLogic::GetStatusFlags(&bed.Device(), ai1, bed.Callbacks(), &refused, &error));
     });
-    EXPECT_TRUE(ZyrTest::Contains(log, "Could not get the event state of objectType=[0], objectInstance[1]")) << log;
+    EXPECT_TRUE(ZyrTest::Contains(log, "Could not get the event state of objectType=[analogInput], objectInstance[1]"))
+        << log;
     ZyrTest::ExpectRecordOf(error, ErrorOf(kProperty, BACnetErrorCode::kValueNotInitialized));
 }
 

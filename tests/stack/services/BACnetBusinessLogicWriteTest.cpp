@@ -5,6 +5,7 @@
 #include "stack/encoding/BACnetPrimitiveBitSTRING.h"
 #include "stack/encoding/BACnetPrimitiveCharSTRING.h"
 #include "stack/encoding/BACnetPrimitiveNULL.h"
+#include "stack/encoding/BACnetPrimitiveREAL.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/app/PropertyTestBed.h"
@@ -125,7 +126,7 @@ TEST(BACnetBusinessLogicWrite, ChecksAWriteBeforeTheHostTakesIt) {
          ErrorOf(kProperty, BACnetErrorCode::kValueOutOfRange), "Error - attempting to write a blank objectName", {}},
         {"another object's identifier", nullptr, ObjectType::kAnalogValue, 1, Property::kObjectIdentifier,
          "C4 00 80 00 02", 16, false, ErrorOf(kProperty, BACnetErrorCode::kDuplicateObjectId),
-         "Object of type=[2] and instance=[2] already exists", {}},
+         "Object of type=[analogValue] and instance=[2] already exists", {}},
         {"the object's own identifier", nullptr, ObjectType::kAnalogValue, 1, Property::kObjectIdentifier,
          "C4 00 80 00 01", 16, false, kNone, nullptr, {}},
         // Value ranges.
@@ -425,9 +426,9 @@ TEST(BACnetBusinessLogicWrite, WritersRefuseWhatTheHostCannotTakeWhole) {
         << log;
     const BACnetPrimitiveCharSTRING text("x");
     log = ZyrTest::CaptureStackLog([&] {
-        EXPECT_FALSE(BACnetBusinessLogic::UseCallbackSetPropertyReal(bed.Callbacks()->CallbackSetPropertyReal,
-                                                                     PropertyTestBed::kDevice, device, 85, false, 0,
-                                                                     16, &text, &errorCode));
+        EXPECT_FALSE(BACnetBusinessLogic::UseCallbackSetPropertyScalar<BACnetPrimitiveREAL>(
+            bed.Callbacks()->CallbackSetPropertyReal, PropertyTestBed::kDevice, device, 85, false, 0, 16, &text,
+            &errorCode));
     });
     EXPECT_TRUE(ZyrTest::Contains(log, "UseCallbackSetPropertyReal() in file")) << log;
     EXPECT_TRUE(ZyrTest::Contains(log, "Value is not valid")) << log;

@@ -77,6 +77,38 @@ TEST_F(COVNotificationMultipleSendTest, SendsEveryObjectsChangesInOrder) {
         database_.GetSentConfirmedRequests()->IsRequestPending(frame[kInvokeIdOctet], link_.GetRequestPeer(request_)));
 }
 
+// A confirmed notification refused because the subscriber already has its
+// share of requests outstanding keeps its changes queued; once one of those
+// requests is answered they go.
+TEST_F(COVNotificationMultipleSendTest, ChangesStayQueuedWhileTheSubscriberHasItsRequestsOutstanding) {
+    request_ = PeerRecord();
+    const float one = 1.0F;
+    std::vector<std::uint8_t> invokeIds;
+    constexpr std::size_t kInvokeIdOctet = 4;
+    for (std::size_t n = 0; n < BACnetStackSentConfirmedRequests::kMaxRequestsPerPeer; ++n) {
+        Queue(BACnetObjectType::kAnalogValue, 1, &one);
+        Send(true);
+        const Strings sent = Host::Take();
+        ASSERT_EQ(sent.size(), 1u) << n;
+        invokeIds.push_back(ZyrTest::FromHex(sent[0]).at(kInvokeIdOctet));
+    }
+    const float two = 2.0F;
+    Queue(BACnetObjectType::kAnalogValue, 1, &two);
+    {
+        ZyrTest::StackLogCapture log;
+        Send(true);
+        EXPECT_TRUE(log.Contains("its changes stay queued")) << log.Text();
+    }
+    EXPECT_TRUE(Host::Take().empty());
+    EXPECT_EQ(queue_.GetCount(), 1u);
+    ASSERT_TRUE(database_.GetSentConfirmedRequests()->RemoveRequest(invokeIds[0], link_.GetRequestPeer(request_)));
+    Send(true);
+    const Strings sent = Host::Take();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_NE(sent[0].find("09 55 2E 44 40 00 00 00 2F"), std::string::npos) << "2.0: " << sent[0];
+    EXPECT_EQ(queue_.GetCount(), 0u);
+}
+
 TEST_F(COVNotificationMultipleSendTest, AChangeWithoutAValueStaysQueued) {
     request_ = PeerRecord();
     const float one = 1.0F;
@@ -99,6 +131,16 @@ TEST_F(COVNotificationMultipleSendTest, AChangeWithoutAValueStaysQueued) {
 class FakeMstpLink : public FakeDataLink {
 public:
     std::uint8_t GetDataLinkType() const override { return BACnetStackNetworkType::kMSTP; }
+};
+
+// A data link whose peers announce the largest NPDU they take.
+class AnnouncingLink : public FakeDataLink {
+public:
+    explicit AnnouncingLink(std::uint16_t npdu) : npdu_(npdu) {}
+    std::uint16_t GetPeerMaxNpduLength(const BACnetNetworkParameters&) const override { return npdu_; }
+
+private:
+    std::uint16_t npdu_;
 };
 
 // What one sent frame carried: its APDU's length and the instances of the
@@ -132,8 +174,9 @@ Notified Decode(const std::string& frame, bool confirmed) {
 }
 
 // Whatever fits no single request to the subscriber goes in further ones:
-// each APDU within the least of the subscriber's max APDU and the link's,
-// together every change once, in order.
+// each APDU within the least of the subscriber's max APDU, the link's and
+// the NPDU the subscriber's connection announced less its header (2 octets
+// here), together every change once, in order.
 TEST_F(COVNotificationMultipleSendTest, SplitsWhatDoesNotFitOneRequest) {
     constexpr std::uint32_t kObjects = 40;
     const struct {
@@ -143,17 +186,22 @@ TEST_F(COVNotificationMultipleSendTest, SplitsWhatDoesNotFitOneRequest) {
         bool confirmed;
         std::size_t limit;
         std::size_t requests;
+        std::uint16_t announcedNpdu = 0;  // none
     } cases[] = {
         {"a 480-octet subscriber on BACnet/IP", false, 3, false, 480, 2},
         {"a 480-octet subscriber, confirmed", false, 3, true, 480, 2},
         {"a 1476-octet subscriber on MS/TP", true, 5, false, 480, 2},
         {"a 1476-octet subscriber on BACnet/IP", false, 5, false, 1476, 1},
         {"a 206-octet subscriber", false, 2, false, 206, 4},
+        {"a 1476-octet subscriber whose connection takes NPDUs of 600", false, 5, false, 598, 2, 600},
+        {"a 480-octet subscriber whose connection takes NPDUs of 1497", false, 3, true, 480, 2, 1497},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         FakeMstpLink mstp;
         ASSERT_TRUE(mstp.InitializeServices(&callbacks_, &database_, &networkLayer_, &machine_));
+        AnnouncingLink announcing(c.announcedNpdu);
+        ASSERT_TRUE(announcing.InitializeServices(&callbacks_, &database_, &networkLayer_, &machine_));
         request_ = PeerRecord();
         request_.SetNetworkType(c.mstp ? BACnetStackNetworkType::kMSTP : BACnetStackNetworkType::kIPv4);
         request_.SetMaxApduLengthAccepted(c.maxApduCode);
@@ -161,7 +209,9 @@ TEST_F(COVNotificationMultipleSendTest, SplitsWhatDoesNotFitOneRequest) {
             const auto value = static_cast<float>(instance);
             Queue(BACnetObjectType::kAnalogInput, instance, &value);
         }
-        BACnetDataLink* link = c.mstp ? static_cast<BACnetDataLink*>(&mstp) : &link_;
+        BACnetDataLink* link = c.mstp                 ? static_cast<BACnetDataLink*>(&mstp)
+                               : c.announcedNpdu != 0 ? static_cast<BACnetDataLink*>(&announcing)
+                                                      : &link_;
         Generator::SendCOVNotificationMultipleUsingDataLink(&callbacks_, Device(), link, c.confirmed, 18, kDevice, 60,
                                                             &queue_, &request_);
         const Strings sent = Host::Take();

@@ -109,7 +109,7 @@ TEST(BACnetCOVNotificationMultipleRequest, Refusals) {
         {"", BACnetRejectReasonCode::kOther, "Invalid parameters"},
         // The initiating device is an analog input.
         {"09 01 1C 00 00 00 64 29 3C 4E 4F", BACnetRejectReasonCode::kParameterOutOfRange,
-         "initiatingDeviceIdentifier is not a Device object, objectType=[0]"},
+         "initiatingDeviceIdentifier is not a Device object, objectType=[analogInput]"},
         // A context tag 3 that holds no date-time.
         {"09 01 1C 02 00 00 64 29 3C 3E 21 05 3F 4E 4F", BACnetRejectReasonCode::kInvalidTag,
          "timestamp is present but malformed"},

@@ -181,13 +181,13 @@ TEST(BACnetDeviceCommunicationControlProcessor, Refusals) {
         {"no host callback", [](BACnetStackCallbackTable& c) { c.CallbackDeviceCommunicationControl = nullptr; },
          "19 02", 4, 26, false, "refusing DeviceCommunicationControl rather than applying it unauthenticated"},
         {"the host says no", [](BACnetStackCallbackTable&) { ControlHost::answer = false; }, "19 02", 4, 26, true,
-         "CallbackDeviceCommunicationControl responded with errorClass=[4], errorCode=[26]"},
+         "CallbackDeviceCommunicationControl responded with errorClass=[security], errorCode=[passwordFailure]"},
         {"the host says no with its own code",
          [](BACnetStackCallbackTable&) {
              ControlHost::answer = false;
              ControlHost::errorCode = 45;
          },
-         "19 02", 5, 45, true, "responded with errorClass=[5], errorCode=[45]"},
+         "19 02", 5, 45, true, "responded with errorClass=[services], errorCode=[optionalFunctionalityNotSupported]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

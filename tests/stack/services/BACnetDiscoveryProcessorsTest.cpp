@@ -169,7 +169,7 @@ TEST(BACnetWhoHasProcessor, AnswersForAnObjectItHolds) {
         // A line end and an escape sequence in a name never reach the output raw.
         {"a forged line", "3D 08 00 41 0A 45 3A 20 1B 5B", "", "No object found with name=[A\\x0AE: \\x1B[]\n"},
         {"an object it lacks", "2C 00 00 00 09", "",
-         "FYI: Did not find an object with the objectType=[0], objectInstance=[9]"},
+         "FYI: Did not find an object with the objectType=[analogInput], objectInstance=[9]"},
         {"an empty name", "2C 00 00 00 03", "", "Error: object name is empty"},
         {"outside the range", "09 01 19 63 2C 02 80 00 01", "", ""},
     };

@@ -201,7 +201,8 @@ TEST_F(RequestDispatchTest, Refusals) {
     BACnetPDU* reply = nullptr;
     BACnetStackErrorContainer error;
     const std::string log = CaptureStackLog([&] { error = Dispatch(&readProperty, &reply); });
-    ExpectRefusal({0, "", error}, log, {kReject, 9, "Confirmed Service=[12] is not supported by this device"});
+    ExpectRefusal({0, "", error}, log,
+                  {kReject, 9, "Confirmed Service=[readProperty] is not supported by this device"});
 }
 
 TEST(BACnetServiceProcessorTables, Registration) {
@@ -212,7 +213,7 @@ TEST(BACnetServiceProcessorTables, Registration) {
     EXPECT_FALSE(BACnetConfirmedServiceProcessorTable::Register(27, processor));
     EXPECT_TRUE(
         BACnetConfirmedServiceProcessorTable::Register(27, {&AnswerItself, Reply::kNone, Completion::kNothing}));
-    EXPECT_TRUE(log.Contains("confirmed service=[27] has another processor already"));
+    EXPECT_TRUE(log.Contains("confirmed service=[lifeSafetyOperation] has another processor already"));
     EXPECT_TRUE(kAnswersItself.IsRegistered());
     EXPECT_EQ(BACnetConfirmedServiceProcessorTable::Find(24), nullptr);
     EXPECT_EQ(BACnetConfirmedServiceProcessorTable::Find(200), nullptr);
@@ -241,9 +242,9 @@ TEST(BACnetUnconfirmedRequestProcessor, RefusalsAreNeverAnswered) {
         {"missing inputs", &writeGroup, false, true, kAbort, "Callback Interface does not exist"},
         {"a request that never decoded", &notDecoded, true, true, kAbort, "Incoming unconfirmed request is not valid"},
         {"writeGroup while not offered", &writeGroup, true, false, kNoRecord,
-         "Unconfirmed Service=[10] is not supported by this device"},
+         "Unconfirmed Service=[writeGroup] is not supported by this device"},
         {"writeGroup, which the stack does not serve", &writeGroup, true, true, kNoRecord,
-         "Unknown Unconfirmed Service=[10]"},
+         "Unknown Unconfirmed Service=[writeGroup]"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,5 +1,5 @@
 #include "stack/db/BACnetDBDevice.h"
-#include "stack/db/BACnetStackActiveCOVMultipleSubcriptions.h"
+#include "stack/db/BACnetStackActiveCOVMultipleSubscriptions.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "tests/stack/app/ResponderTestBed.h"
@@ -46,7 +46,7 @@ protected:
                 BACnetPropertyIdentifier::kPresentValue, true));
         }
     }
-    BACnetStackActiveCOVMultipleSubcriptions& Store() { return Device()->GetActiveCOVMultipleSubscriptions(); }
+    BACnetStackActiveCOVMultipleSubscriptions& Store() { return Device()->GetActiveCOVMultipleSubscriptions(); }
     // The answer to invoke id 9, the first frame sent.
     std::string Answer() {
         const Strings sent = Host::Take();
@@ -180,7 +180,7 @@ TEST_F(SubscribeCOVPropertyMultipleProcessorTest, OnePeerLeavesRoomForAnother) {
     MakeSubscribable();
     ZyrTest::StackLogCapture log;
     std::size_t taken = 0;
-    for (std::uint8_t process = 1; process <= BACnetStackActiveCOVMultipleSubcriptions::kMaxPerProperty; ++process) {
+    for (std::uint8_t process = 1; process <= BACnetStackActiveCOVMultipleSubscriptions::kMaxPerProperty; ++process) {
         Receive(RequestOf(process, PresentValueOf(1)));
         const std::string answer = Answer();
         if (answer == kNpdu + "20 09 1E") {
@@ -189,7 +189,7 @@ TEST_F(SubscribeCOVPropertyMultipleProcessorTest, OnePeerLeavesRoomForAnother) {
         }
         EXPECT_EQ(answer, kNpdu + "50 09 1E 1E 0C 00 00 00 01 1E 09 55 1F 2E 91 03 91 13 2F 1F");
     }
-    EXPECT_EQ(taken, BACnetStackActiveCOVMultipleSubcriptions::kMaxPerSubscriber);
+    EXPECT_EQ(taken, BACnetStackActiveCOVMultipleSubscriptions::kMaxPerSubscriber);
     Receive(RequestOf(2, PresentValueOf(1)));
     EXPECT_EQ(Answer(), kNpdu + "20 09 1E");
     Receive(RequestOf(1, PresentValueOf(1)), "06");

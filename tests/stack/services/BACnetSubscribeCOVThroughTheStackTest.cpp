@@ -208,7 +208,7 @@ TEST_F(SubscribeCOVThroughTheStack, ReceivedNotificationsAreAcceptedWithoutEffec
     // rejected from the decoder's record.
     ZyrTest::ExpectDecodeRejected<BACnetConfirmedCOVNotificationRequest>(
         "09 12 1C 00 00 00 05 2C 00 00 00 01 39 3C 4E 4F", BACnetRejectReasonCode::kParameterOutOfRange,
-        "initiatingDeviceIdentifier is not a Device object, objectType=[0]");
+        "initiatingDeviceIdentifier is not a Device object, objectType=[analogInput]");
     {
         ZyrTest::StackLogCapture log;
         Receive("10 02 " + body + kValues);

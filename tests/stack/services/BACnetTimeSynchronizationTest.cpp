@@ -148,6 +148,7 @@ struct JumpingClock {
     static inline std::uint64_t now = 0;
     static inline std::uint64_t jump = 0;
     static std::uint64_t Get() { return now; }
+    static std::uint64_t Milliseconds() { return 1'000'000; }
     static bool Set(std::uint32_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t, std::uint8_t,
                     std::uint8_t, std::uint8_t) {
         now -= jump;
@@ -183,6 +184,13 @@ TEST_F(TimeSynchronizationProcessor, AClockChangeKeepsEachSubscriptionsLifetime)
     // turns into none.
     JumpingClock::now = 6'000'000'000;
     JumpingClock::jump = 6'000'000'000;
+    Synchronize(false, At(124, 3, 10, 7, 7, 30));
+    EXPECT_EQ(expiries(), (std::vector<std::uint64_t>{0, 1}));
+    // A host with a millisecond clock measures lifetimes on it, which the set
+    // does not move: nothing is shifted.
+    Callbacks()->CallbackGetSystemTimeMilliseconds = &JumpingClock::Milliseconds;
+    JumpingClock::now = 5'000;
+    JumpingClock::jump = 3'600;
     Synchronize(false, At(124, 3, 10, 7, 7, 30));
     EXPECT_EQ(expiries(), (std::vector<std::uint64_t>{0, 1}));
 }

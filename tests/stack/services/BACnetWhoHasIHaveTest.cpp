@@ -112,7 +112,7 @@ TEST(BACnetIHaveRequest, Codec) {
     ExpectDecodes<BACnetIHaveRequest>({
         {"no octets", "", 0, "Invalid parameters", 0},
         {"not a device", "C4 00 00 00 01 C4 00 00 00 05 74 00 41 42 43", 0,
-         "I-Have device identifier must be object type=device, got=[0]", 4},
+         "I-Have device identifier must be object type=device, got=[analogInput]", 4},
         {"no character string for the name", "C4 02 00 00 01 C4 00 00 00 05 21 05", 0, "Failed to decode object name",
          4},
         {"a context-tagged object", "C4 02 00 00 01 1C 00 00 00 05 74 00 41 42 43", 0,

@@ -194,7 +194,7 @@ TEST(BACnetIAmRequest, Codec) {
         {"octets after the members are the caller's", "C4 02 00 00 7B 22 05 C4 91 00 21 2A 00", 12, nullptr, kNoRecord},
         {"no octets", "", 0, "Invalid parameters", 0},
         {"not a device", "C4 00 00 00 7B 22 05 C4 91 00 21 2A", 0,
-         "I-Am device identifier must be object type=device, got=[0]", 4},
+         "I-Am device identifier must be object type=device, got=[analogInput]", 4},
         {"segmentation 4", "C4 02 00 00 7B 22 05 C4 91 04 21 2A", 0,
          "I-Am segmentation supported value is out of the defined ENUMERATED domain (0-3): 4", 4},
         {"vendor 65536", "C4 02 00 00 7B 22 05 C4 91 00 23 01 00 00", 0,

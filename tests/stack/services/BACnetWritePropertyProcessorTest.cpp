@@ -128,8 +128,8 @@ TEST_F(WritePropertyProcessorTest, Refusals) {
     const Outcome inService = Write("0C 00 00 00 01 19 55 3E 44 42 28 00 00 3F");
     ExpectRecord(inService.error, kError, 40);
     EXPECT_TRUE(Contains(inService.log,
-                         "Error occurred when setting the property for objectType=[0], "
-                         "objectInstance=[1], propertyIdentifier=[85]"))
+                         "Error occurred when setting the property for objectType=[analogInput], "
+                         "objectInstance=[1], propertyIdentifier=[presentValue]"))
         << inService.log;
     EXPECT_TRUE(inService.sets.empty());
 

@@ -46,7 +46,7 @@ TEST(BACnetWhoAmIAndYouAre, Codec) {
         {kIdentity, 5, "You-Are-Request requires at least one of device-identifier or device-MAC-address"},
         {kIdentity + kDevice77 + " " + kDevice77, 4, "Duplicate optional device identifier field"},
         {kIdentity + kBipMac + " " + kBipMac, 4, "Duplicate optional device MAC address field"},
-        {kIdentity + "C4 00 80 00 01", 4, "You-Are device identifier must be object type=device, got=[2]"},
+        {kIdentity + "C4 00 80 00 01", 4, "You-Are device identifier must be object type=device, got=[analogValue]"},
         {kIdentity + kDevice77 + " 09 01", 4, "Unexpected trailing tag in You-Are-Request: tagNumber=[0]"},
         {"23 01 11 70 73 00 4D 31 73 00 53 31 " + kDevice77, 6, "You-Are vendor ID exceeds Unsigned16 range: 70000"},
     });

@@ -31,8 +31,8 @@ namespace ZyrBACnetStack {
 // its addresses, as in BACnetStackActiveCOVSubscriptions: AdoptDeparted
 // gives a requester the contexts it made under an address no longer
 // reachable.
-class BACnetStackActiveCOVMultipleSubcriptions {
-    BACNET_LOG_CLASS(BACnetStackActiveCOVMultipleSubcriptions)
+class BACnetStackActiveCOVMultipleSubscriptions {
+    BACNET_LOG_CLASS(BACnetStackActiveCOVMultipleSubscriptions)
 public:
     // The most references that watch one property of one object.
     static constexpr std::size_t kMaxPerProperty = 10;
@@ -55,9 +55,9 @@ public:
     using ContextList = std::vector<DueContext>;
     using RecipientGone = BACnetStackActiveCOVSubscriptions::RecipientGone;
 
-    BACnetStackActiveCOVMultipleSubcriptions() = default;
-    BACnetStackActiveCOVMultipleSubcriptions(const BACnetStackActiveCOVMultipleSubcriptions&) = delete;
-    BACnetStackActiveCOVMultipleSubcriptions& operator=(const BACnetStackActiveCOVMultipleSubcriptions&) = delete;
+    BACnetStackActiveCOVMultipleSubscriptions() = default;
+    BACnetStackActiveCOVMultipleSubscriptions(const BACnetStackActiveCOVMultipleSubscriptions&) = delete;
+    BACnetStackActiveCOVMultipleSubscriptions& operator=(const BACnetStackActiveCOVMultipleSubscriptions&) = delete;
 
     // Adds the reference to the subscriber's context (made when needed) or
     // updates it there, and sets the context's expiry, delay and subscriber
@@ -100,18 +100,21 @@ public:
     // After a write or update of (object, property, index) to
     // `updatedValue`: queues the change in every context whose reference
     // reports it, and appends to `out` the contexts to send at once (those
-    // whose reference is not time-stamped). A time-stamped change waits for
-    // its context's delay and is sent by Loop. `objectIncrement` is the
-    // object's COV_Increment, null for none.
+    // whose reference is not time-stamped). A time-stamped change is stamped
+    // with `systemTime` and waits for its context's delay from `now`
+    // (monotonic seconds); Loop sends it. `objectIncrement` is the object's
+    // COV_Increment, null for none.
     void CheckForChangeOfValue(const BACnetAbstractSyntaxType* updatedValue, std::uint64_t now,
-                               std::uint16_t objectType, std::uint32_t instance, std::uint32_t propertyIdentifier,
-                               bool usesArrayIndex, std::uint32_t arrayIndex, ContextList* out,
-                               const double* objectIncrement);
-    // Drops the contexts whose lifetime ended before `now` and appends to
-    // `out` those whose queued changes are past their deadline.
+                               std::uint64_t systemTime, std::uint16_t objectType, std::uint32_t instance,
+                               std::uint32_t propertyIdentifier, bool usesArrayIndex, std::uint32_t arrayIndex,
+                               ContextList* out, const double* objectIncrement);
+    // Drops the contexts whose lifetime ended before `now` (monotonic
+    // seconds, as every expiry and deadline here) and appends to `out` those
+    // whose queued changes are past their deadline.
     void Loop(std::uint64_t now, ContextList* out);
-    // Moves every lifetime, and every deadline of queued changes, by a clock
-    // change of `delta` seconds.
+    // Moves every lifetime, and every deadline of queued changes, by a
+    // change of `delta` seconds of the clock they are measured on (the
+    // system time of a host without a monotonic clock).
     void HandleSystemTimeChange(std::int32_t delta);
     // Active_COV_Multiple_Subscriptions into `out`: one
     // BACnetCOVMultipleSubscription per context, in key order.

@@ -1,4 +1,4 @@
-#include "stack/db/BACnetStackActiveCOVMultipleSubcriptions.h"
+#include "stack/db/BACnetStackActiveCOVMultipleSubscriptions.h"
 
 #include "stack/datatypes/BACnetAddress.h"
 #include "stack/datatypes/BACnetCOVMultipleSubscription.h"
@@ -8,6 +8,7 @@
 #include "stack/datatypes/BACnetRecipientProcess.h"
 #include "stack/db/BACnetStackActiveCOVSubscriptions.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
+#include "stack/enums/BACnetLogName.h"
 
 #include <algorithm>
 #include <memory>
@@ -25,9 +26,9 @@ bool IsOfSubscriber(const BACnetStackCOVMultipleContextValue& context, const BAC
 
 BACnetStackCOVMultipleContextKey KeyOf(std::uint32_t processIdentifier, const BACnetNetworkParameters& subscriber,
                                        bool issueConfirmedNotifications) {
-    return BACnetStackCOVMultipleContextKey(processIdentifier, subscriber.GetSourceNetwork(),
-                                            subscriber.GetConnectionString(), subscriber.GetConnectionStringLength(),
-                                            issueConfirmedNotifications);
+    const BACnetAddress address = BACnetStackActiveCOVSubscriptions::GetRecipientAddress(subscriber);
+    return BACnetStackCOVMultipleContextKey(processIdentifier, address.GetNetworkNumber(), address.GetMacAddress(),
+                                            address.GetMacAddressLength(), issueConfirmedNotifications);
 }
 
 std::size_t CountReferencesIn(const BACnetStackCOVMultipleContextValue& context, std::uint32_t object,
@@ -43,7 +44,7 @@ std::size_t CountReferencesIn(const BACnetStackCOVMultipleContextValue& context,
 
 }  // namespace
 
-std::size_t BACnetStackActiveCOVMultipleSubcriptions::CountReferencesOfSubscriber(
+std::size_t BACnetStackActiveCOVMultipleSubscriptions::CountReferencesOfSubscriber(
     std::uint16_t objectType, std::uint32_t instance, std::uint32_t propertyIdentifier,
     const BACnetNetworkParameters& subscriber, const BACnetStackPeerIdentity& identity) const {
     const std::uint32_t object = BACnetPrimitiveObjectIdentifier::MakeRawValue(objectType, instance);
@@ -56,7 +57,7 @@ std::size_t BACnetStackActiveCOVMultipleSubcriptions::CountReferencesOfSubscribe
     return count;
 }
 
-std::size_t BACnetStackActiveCOVMultipleSubcriptions::CountReferencesOfSubscriber(
+std::size_t BACnetStackActiveCOVMultipleSubscriptions::CountReferencesOfSubscriber(
     const BACnetNetworkParameters& subscriber, const BACnetStackPeerIdentity& identity) const {
     std::size_t count = 0;
     for (const auto& [key, context] : contexts_) {
@@ -67,9 +68,9 @@ std::size_t BACnetStackActiveCOVMultipleSubcriptions::CountReferencesOfSubscribe
     return count;
 }
 
-std::size_t BACnetStackActiveCOVMultipleSubcriptions::CountReferencesTo(std::uint16_t objectType,
-                                                                        std::uint32_t instance,
-                                                                        std::uint32_t propertyIdentifier) const {
+std::size_t BACnetStackActiveCOVMultipleSubscriptions::CountReferencesTo(std::uint16_t objectType,
+                                                                         std::uint32_t instance,
+                                                                         std::uint32_t propertyIdentifier) const {
     const std::uint32_t object = BACnetPrimitiveObjectIdentifier::MakeRawValue(objectType, instance);
     std::size_t count = 0;
     for (const auto& [key, context] : contexts_) {
@@ -78,7 +79,7 @@ std::size_t BACnetStackActiveCOVMultipleSubcriptions::CountReferencesTo(std::uin
     return count;
 }
 
-bool BACnetStackActiveCOVMultipleSubcriptions::AddOrUpdateSubscription(
+bool BACnetStackActiveCOVMultipleSubscriptions::AddOrUpdateSubscription(
     std::uint32_t processIdentifier, const BACnetNetworkParameters& subscriber, bool issueConfirmedNotifications,
     std::uint64_t expirationTime, std::uint32_t maxNotificationDelay, std::uint16_t objectType, std::uint32_t instance,
     std::uint32_t propertyIdentifier, bool usesArrayIndex, std::uint32_t arrayIndex, bool covIncrementPresent,
@@ -128,7 +129,7 @@ bool BACnetStackActiveCOVMultipleSubcriptions::AddOrUpdateSubscription(
     return true;
 }
 
-BACnetStackActiveCOVMultipleSubcriptions::Contexts::iterator BACnetStackActiveCOVMultipleSubcriptions::FindContext(
+BACnetStackActiveCOVMultipleSubscriptions::Contexts::iterator BACnetStackActiveCOVMultipleSubscriptions::FindContext(
     std::uint32_t processIdentifier, const BACnetNetworkParameters& subscriber, bool issueConfirmedNotifications) {
     for (auto entry = contexts_.begin(); entry != contexts_.end(); ++entry) {
         if (entry->first.GetProcessIdentifier() == processIdentifier &&
@@ -140,26 +141,26 @@ BACnetStackActiveCOVMultipleSubcriptions::Contexts::iterator BACnetStackActiveCO
     return contexts_.end();
 }
 
-BACnetStackCOVMultipleContextValue* BACnetStackActiveCOVMultipleSubcriptions::GetContext(
+BACnetStackCOVMultipleContextValue* BACnetStackActiveCOVMultipleSubscriptions::GetContext(
     std::uint32_t processIdentifier, const BACnetNetworkParameters& subscriber, bool issueConfirmedNotifications) {
     const auto found = FindContext(processIdentifier, subscriber, issueConfirmedNotifications);
     return found == contexts_.end() ? nullptr : found->second.get();
 }
 
-void BACnetStackActiveCOVMultipleSubcriptions::CancelSubscription(std::uint32_t processIdentifier,
-                                                                  const BACnetNetworkParameters& subscriber,
-                                                                  bool issueConfirmedNotifications) {
+void BACnetStackActiveCOVMultipleSubscriptions::CancelSubscription(std::uint32_t processIdentifier,
+                                                                   const BACnetNetworkParameters& subscriber,
+                                                                   bool issueConfirmedNotifications) {
     const auto found = FindContext(processIdentifier, subscriber, issueConfirmedNotifications);
     if (found != contexts_.end()) {
         contexts_.erase(found);
     }
 }
 
-void BACnetStackActiveCOVMultipleSubcriptions::AdoptDeparted(std::uint32_t processIdentifier,
-                                                             const BACnetNetworkParameters& subscriber,
-                                                             bool issueConfirmedNotifications,
-                                                             const BACnetStackPeerIdentity& identity,
-                                                             const RecipientGone& gone) {
+void BACnetStackActiveCOVMultipleSubscriptions::AdoptDeparted(std::uint32_t processIdentifier,
+                                                              const BACnetNetworkParameters& subscriber,
+                                                              bool issueConfirmedNotifications,
+                                                              const BACnetStackPeerIdentity& identity,
+                                                              const RecipientGone& gone) {
     const auto own = FindContext(processIdentifier, subscriber, issueConfirmedNotifications);
     auto adopted = own;
     for (auto entry = contexts_.begin(); entry != contexts_.end();) {
@@ -186,12 +187,12 @@ void BACnetStackActiveCOVMultipleSubcriptions::AdoptDeparted(std::uint32_t proce
     contexts_.insert(std::move(node));
 }
 
-void BACnetStackActiveCOVMultipleSubcriptions::CancelCovReference(std::uint32_t processIdentifier,
-                                                                  const BACnetNetworkParameters& subscriber,
-                                                                  bool issueConfirmedNotifications,
-                                                                  std::uint16_t objectType, std::uint32_t instance,
-                                                                  std::uint32_t propertyIdentifier, bool usesArrayIndex,
-                                                                  std::uint32_t arrayIndex) {
+void BACnetStackActiveCOVMultipleSubscriptions::CancelCovReference(std::uint32_t processIdentifier,
+                                                                   const BACnetNetworkParameters& subscriber,
+                                                                   bool issueConfirmedNotifications,
+                                                                   std::uint16_t objectType, std::uint32_t instance,
+                                                                   std::uint32_t propertyIdentifier,
+                                                                   bool usesArrayIndex, std::uint32_t arrayIndex) {
     const auto found = FindContext(processIdentifier, subscriber, issueConfirmedNotifications);
     if (found == contexts_.end()) {
         return;
@@ -202,7 +203,7 @@ void BACnetStackActiveCOVMultipleSubcriptions::CancelCovReference(std::uint32_t 
     }
 }
 
-std::uint64_t BACnetStackActiveCOVMultipleSubcriptions::GetCOVReferenceCount() const {
+std::uint64_t BACnetStackActiveCOVMultipleSubscriptions::GetCOVReferenceCount() const {
     std::uint64_t count = 0;
     for (const auto& [key, context] : contexts_) {
         count += context->GetCOVReferenceCount();
@@ -210,7 +211,7 @@ std::uint64_t BACnetStackActiveCOVMultipleSubcriptions::GetCOVReferenceCount() c
     return count;
 }
 
-bool BACnetStackActiveCOVMultipleSubcriptions::WatchesObject(std::uint32_t objectIdentifier) const {
+bool BACnetStackActiveCOVMultipleSubscriptions::WatchesObject(std::uint32_t objectIdentifier) const {
     for (const auto& [key, context] : contexts_) {
         if (context->GetObjects().contains(objectIdentifier)) {
             return true;
@@ -219,12 +220,12 @@ bool BACnetStackActiveCOVMultipleSubcriptions::WatchesObject(std::uint32_t objec
     return false;
 }
 
-void BACnetStackActiveCOVMultipleSubcriptions::CheckForChangeOfValue(const BACnetAbstractSyntaxType* updatedValue,
-                                                                     std::uint64_t now, std::uint16_t objectType,
-                                                                     std::uint32_t instance,
-                                                                     std::uint32_t propertyIdentifier,
-                                                                     bool usesArrayIndex, std::uint32_t arrayIndex,
-                                                                     ContextList* out, const double* objectIncrement) {
+void BACnetStackActiveCOVMultipleSubscriptions::CheckForChangeOfValue(const BACnetAbstractSyntaxType* updatedValue,
+                                                                      std::uint64_t now, std::uint64_t systemTime,
+                                                                      std::uint16_t objectType, std::uint32_t instance,
+                                                                      std::uint32_t propertyIdentifier,
+                                                                      bool usesArrayIndex, std::uint32_t arrayIndex,
+                                                                      ContextList* out, const double* objectIncrement) {
     if (updatedValue == nullptr) {
         BACNET_LOG_ERROR("missing updatedValue");
         return;
@@ -241,7 +242,7 @@ void BACnetStackActiveCOVMultipleSubcriptions::CheckForChangeOfValue(const BACne
         }
         const bool timestamped = reference->IsTimestamped();
         context->AddNotification(objectType, instance, propertyIdentifier, usesArrayIndex, arrayIndex, updatedValue,
-                                 timestamped ? now : 0);
+                                 timestamped ? systemTime : 0);
         if (!timestamped) {
             out->push_back({&key, context.get()});
             continue;
@@ -253,7 +254,7 @@ void BACnetStackActiveCOVMultipleSubcriptions::CheckForChangeOfValue(const BACne
     }
 }
 
-void BACnetStackActiveCOVMultipleSubcriptions::Loop(std::uint64_t now, ContextList* out) {
+void BACnetStackActiveCOVMultipleSubscriptions::Loop(std::uint64_t now, ContextList* out) {
     if (out == nullptr) {
         BACNET_LOG_ERROR("subscriptionsToSendNotifications does not exist");
         return;
@@ -271,14 +272,14 @@ void BACnetStackActiveCOVMultipleSubcriptions::Loop(std::uint64_t now, ContextLi
     }
 }
 
-void BACnetStackActiveCOVMultipleSubcriptions::HandleSystemTimeChange(std::int32_t delta) {
+void BACnetStackActiveCOVMultipleSubscriptions::HandleSystemTimeChange(std::int32_t delta) {
     for (auto& [key, context] : contexts_) {
         context->ShiftExpirationTime(delta);
         context->GetNotificationQueue().ShiftNotificationDeadline(delta);
     }
 }
 
-bool BACnetStackActiveCOVMultipleSubcriptions::BuildActiveCOVMultipleSubscriptionsProperty(
+bool BACnetStackActiveCOVMultipleSubscriptions::BuildActiveCOVMultipleSubscriptionsProperty(
     std::uint64_t now, BACnetAbstractSyntaxType* out) const {
     if (out == nullptr) {
         BACNET_LOG_ERROR("value does not exist, cannot build the activeCOVMultipleSubscriptionsProperty");
@@ -312,8 +313,9 @@ bool BACnetStackActiveCOVMultipleSubcriptions::BuildActiveCOVMultipleSubscriptio
                 if (listed == nullptr || !specification->InsertCovReferenceAndTakeControl(listed)) {
                     BACNET_LOG_ERROR(
                         "failed to insert covReference into covSubscriptionSpecification for "
-                        "objectType=[%u], objectInstance=[%u], propertyIdentifier=[%u]",
-                        unsigned{objectType}, instance, reference->GetPropertyIdentifier());
+                        "objectType=[%s], objectInstance=[%u], propertyIdentifier=[%s]",
+                        BACnetLogName::ObjectType(objectType).Text(), instance,
+                        BACnetLogName::Property(reference->GetPropertyIdentifier()).Text());
                     inserted = false;
                     break;
                 }
@@ -324,8 +326,8 @@ bool BACnetStackActiveCOVMultipleSubcriptions::BuildActiveCOVMultipleSubscriptio
                 }
                 BACNET_LOG_ERROR(
                     "failed to insert covSubscriptionSpecification into covMultipleSubscription for "
-                    "objectType=[%u], objectInstance=[%u]",
-                    unsigned{objectType}, instance);
+                    "objectType=[%s], objectInstance=[%u]",
+                    BACnetLogName::ObjectType(objectType).Text(), instance);
                 out->Reset();
                 return false;
             }
@@ -342,7 +344,7 @@ bool BACnetStackActiveCOVMultipleSubcriptions::BuildActiveCOVMultipleSubscriptio
     return true;
 }
 
-void BACnetStackActiveCOVMultipleSubcriptions::RemoveAll() {
+void BACnetStackActiveCOVMultipleSubscriptions::RemoveAll() {
     contexts_.clear();
     maxCOVReferences_ = kMaxCOVReferences;
 }

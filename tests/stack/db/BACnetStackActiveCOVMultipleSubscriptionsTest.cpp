@@ -1,10 +1,11 @@
-#include "stack/db/BACnetStackActiveCOVMultipleSubcriptions.h"
+#include "stack/db/BACnetStackActiveCOVMultipleSubscriptions.h"
 
 #include "stack/datatypes/BACnetCOVMultipleSubscription.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveREAL.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "tests/stack/support/CodecCheck.h"
 #include "tests/support/StackLogCapture.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +14,14 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace ZyrBACnetStack {
 namespace {
 
 using Property = BACnetPropertyIdentifier;
 using ObjectType = BACnetObjectType;
-using Store = BACnetStackActiveCOVMultipleSubcriptions;
+using Store = BACnetStackActiveCOVMultipleSubscriptions;
 
 BACnetNetworkParameters Peer(std::uint8_t last) {
     BACnetNetworkParameters peer;
@@ -67,12 +69,12 @@ BACnetAbstractSyntaxType Real(float value) {
 Store::ContextList Changed(Store& store, float value, std::uint64_t now = 100) {
     Store::ContextList out;
     const BACnetAbstractSyntaxType held = Real(value);
-    store.CheckForChangeOfValue(&held, now, ObjectType::kAnalogValue, 1, Property::kPresentValue, false, 0, &out,
+    store.CheckForChangeOfValue(&held, now, now, ObjectType::kAnalogValue, 1, Property::kPresentValue, false, 0, &out,
                                 nullptr);
     return out;
 }
 
-TEST(BACnetStackActiveCOVMultipleSubcriptions, TenReferencesWatchOneProperty) {
+TEST(BACnetStackActiveCOVMultipleSubscriptions, TenReferencesWatchOneProperty) {
     Store store;
     const auto peer = [](std::uint32_t process) { return static_cast<std::uint8_t>(process); };
     for (std::uint32_t process = 1; process <= Store::kMaxPerProperty; ++process) {
@@ -101,7 +103,7 @@ TEST(BACnetStackActiveCOVMultipleSubcriptions, TenReferencesWatchOneProperty) {
         Add(arrays, {.process = 6, .peer = 6, .property = Property::kPriorityArray, .usesIndex = true, .index = 3}));
 }
 
-TEST(BACnetStackActiveCOVMultipleSubcriptions, TheDeviceHoldsAtMostItsMaximumOfReferences) {
+TEST(BACnetStackActiveCOVMultipleSubscriptions, TheDeviceHoldsAtMostItsMaximumOfReferences) {
     Store store;
     ASSERT_EQ(store.GetMaxCOVReferences(), Store::kMaxCOVReferences);
     // Four subscribers, one reference per object: max - 1, then max.
@@ -128,7 +130,7 @@ TEST(BACnetStackActiveCOVMultipleSubcriptions, TheDeviceHoldsAtMostItsMaximumOfR
 // identity it came through, takes kMaxPerSubscriber of a property's
 // references and leaves the rest and a quarter of the maximum to the others;
 // an update at its share still works.
-TEST(BACnetStackActiveCOVMultipleSubcriptions, OneSubscriberLeavesRoomForAnother) {
+TEST(BACnetStackActiveCOVMultipleSubscriptions, OneSubscriberLeavesRoomForAnother) {
     for (const bool byIdentity : {false, true}) {
         SCOPED_TRACE(byIdentity ? "one identity under many addresses" : "one address, many processes");
         Store store;
@@ -167,7 +169,7 @@ TEST(BACnetStackActiveCOVMultipleSubcriptions, OneSubscriberLeavesRoomForAnother
 
 // However many changes arrive before the delay ends, a reference keeps at
 // most kMaxQueuedChangesPerReference of them, the latest last.
-TEST(BACnetStackActiveCOVMultipleSubcriptions, TheQueueKeepsTheLatestChangesOnly) {
+TEST(BACnetStackActiveCOVMultipleSubscriptions, TheQueueKeepsTheLatestChangesOnly) {
     Store store;
     for (std::uint8_t peer = 1; peer <= 10; ++peer) {
         ASSERT_TRUE(Add(store, {.peer = peer, .delay = 5, .timestamped = true}));
@@ -187,7 +189,7 @@ TEST(BACnetStackActiveCOVMultipleSubcriptions, TheQueueKeepsTheLatestChangesOnly
     }
 }
 
-TEST(BACnetStackActiveCOVMultipleSubcriptions, ChangesAreSentAtOnceOrAfterTheDelay) {
+TEST(BACnetStackActiveCOVMultipleSubscriptions, ChangesAreSentAtOnceOrAfterTheDelay) {
     Store store;
     ASSERT_TRUE(Add(store, {.process = 1, .delay = 5, .timestamped = true}));
     ASSERT_TRUE(Add(store, {.process = 2}));
@@ -218,7 +220,7 @@ TEST(BACnetStackActiveCOVMultipleSubcriptions, ChangesAreSentAtOnceOrAfterTheDel
     EXPECT_EQ(due[0].key->GetProcessIdentifier(), 1u);
 }
 
-TEST(BACnetStackActiveCOVMultipleSubcriptions, AnIncrementHoldsBackSmallChanges) {
+TEST(BACnetStackActiveCOVMultipleSubscriptions, AnIncrementHoldsBackSmallChanges) {
     Store store;
     ASSERT_TRUE(Add(store, {.hasIncrement = true, .increment = 0.5F}));
     EXPECT_EQ(Changed(store, 20.0F).size(), 1u);
@@ -240,15 +242,15 @@ TEST(BACnetStackActiveCOVMultipleSubcriptions, AnIncrementHoldsBackSmallChanges)
     Store::ContextList out;
     for (const float value : {20.0F, 20.5F, 21.0F}) {
         const BACnetAbstractSyntaxType held = Real(value);
-        plain.CheckForChangeOfValue(&held, 100, ObjectType::kAnalogValue, 1, Property::kPresentValue, false, 0, &out,
-                                    &objectIncrement);
+        plain.CheckForChangeOfValue(&held, 100, 100, ObjectType::kAnalogValue, 1, Property::kPresentValue, false, 0,
+                                    &out, &objectIncrement);
     }
     EXPECT_EQ(out.size(), 2u);
 }
 
 // With and without an increment: a move into or out of NaN is a change,
 // NaN to NaN none.
-TEST(BACnetStackActiveCOVMultipleSubcriptions, NotANumberChangesOnlyIntoOrOutOf) {
+TEST(BACnetStackActiveCOVMultipleSubscriptions, NotANumberChangesOnlyIntoOrOutOf) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const struct {
         float from;
@@ -266,19 +268,19 @@ TEST(BACnetStackActiveCOVMultipleSubcriptions, NotANumberChangesOnlyIntoOrOutOf)
     }
 }
 
-TEST(BACnetStackActiveCOVMultipleSubcriptions, AConstructedValueIsNeverAChange) {
+TEST(BACnetStackActiveCOVMultipleSubscriptions, AConstructedValueIsNeverAChange) {
     Store store;
     ASSERT_TRUE(Add(store, {.property = Property::kEventTimeStamps, .usesIndex = true, .index = 1}));
     const BACnetAbstractSyntaxType held = Real(1.0F);
     Store::ContextList out;
     ZyrTest::StackLogCapture log;
-    store.CheckForChangeOfValue(&held, 100, ObjectType::kAnalogValue, 1, Property::kEventTimeStamps, true, 1, &out,
+    store.CheckForChangeOfValue(&held, 100, 100, ObjectType::kAnalogValue, 1, Property::kEventTimeStamps, true, 1, &out,
                                 nullptr);
     EXPECT_TRUE(out.empty());
     EXPECT_TRUE(log.Contains("datatype is not a primitive type"));
 }
 
-TEST(BACnetStackActiveCOVMultipleSubcriptions, LifetimesAndTheListing) {
+TEST(BACnetStackActiveCOVMultipleSubscriptions, LifetimesAndTheListing) {
     Store store;
     ASSERT_TRUE(Add(store, {.process = 1, .expiry = 0, .delay = 3}));
     ASSERT_TRUE(Add(store, {.process = 2, .expiry = 160}));
@@ -317,7 +319,7 @@ TEST(BACnetStackActiveCOVMultipleSubcriptions, LifetimesAndTheListing) {
     EXPECT_EQ(none.GetNumberOfObjects(), 0u);
 }
 
-TEST(BACnetStackActiveCOVMultipleSubcriptions, SubscribersAreToldApartByTheirRecords) {
+TEST(BACnetStackActiveCOVMultipleSubscriptions, SubscribersAreToldApartByTheirRecords) {
     Store store;
     const auto uri = [](const std::string& text) {
         BACnetNetworkParameters peer;
@@ -333,7 +335,7 @@ TEST(BACnetStackActiveCOVMultipleSubcriptions, SubscribersAreToldApartByTheirRec
                                               Property::kPresentValue, false, 0, false, 0.0F, false));
     ASSERT_TRUE(store.AddOrUpdateSubscription(7, second, true, 0, 0, ObjectType::kAnalogValue, 1,
                                               Property::kPresentValue, false, 0, false, 0.0F, false));
-    EXPECT_TRUE(log.Contains("MacAddress is null or has invalid length"));
+    EXPECT_FALSE(log.Contains("Error"));
     EXPECT_EQ(store.GetContexts().size(), 2u);
     EXPECT_NE(store.GetContext(7, first, true), store.GetContext(7, second, true));
     EXPECT_EQ(store.GetContext(7, first, false), nullptr);
@@ -346,11 +348,84 @@ TEST(BACnetStackActiveCOVMultipleSubcriptions, SubscribersAreToldApartByTheirRec
     EXPECT_TRUE(store.GetContexts().empty());
 }
 
+// Each data link's subscriber is keyed by the address its notifications go
+// to, without a line in the log, and the listing follows the key: network
+// number, address length, address octets. They are added in the opposite
+// order.
+TEST(BACnetStackActiveCOVMultipleSubcriptions, EveryAddressFormKeysItsContext) {
+    const auto octets = [](const std::string& hex) { return ZyrTest::FromHex(hex); };
+    const auto record = [](std::uint8_t networkType, const ZyrTest::Octets& connection) {
+        BACnetNetworkParameters peer;
+        peer.SetNetworkType(networkType);
+        peer.SetConnectionString(connection.data(), static_cast<std::uint8_t>(connection.size()));
+        return peer;
+    };
+    const std::string uri = "wss://first.example:4443";
+    const ZyrTest::Octets uriOctets(uri.begin(), uri.end());
+    const ZyrTest::Octets bip = octets("C0 A8 01 0A BA C0");
+    const ZyrTest::Octets vmac1 = octets("02 00 00 00 00 01");
+    const ZyrTest::Octets vmac2 = octets("02 00 00 00 00 02");
+
+    BACnetNetworkParameters mstp = record(BACnetStackNetworkType::kMSTP, octets("05"));
+    BACnetNetworkParameters ip = record(BACnetStackNetworkType::kIPv4, bip);
+    ip.SetMacAddress(bip.data(), 6);
+    // Through the hub's connection, and through the hub function.
+    BACnetNetworkParameters sc = record(BACnetStackNetworkType::kSC, uriOctets);
+    sc.SetOriginatingVirtualAddress(vmac1.data(), 6);
+    BACnetNetworkParameters hubbed = record(BACnetStackNetworkType::kSC, uriOctets);
+    hubbed.SetMacAddress(vmac2.data(), 6);
+    hubbed.SetOriginatingVirtualAddress(vmac2.data(), 6);
+    hubbed.SetSourceAddress(vmac2.data(), 6);
+    // Known by its connection alone.
+    BACnetNetworkParameters connection = record(BACnetStackNetworkType::kSC, uriOctets);
+    BACnetNetworkParameters routed = record(BACnetStackNetworkType::kIPv4, octets("C0 A8 01 01 BA C0"));
+    routed.SetSourceNetwork(5);
+    routed.SetSourceAddress(octets("07").data(), 1);
+
+    const std::vector<const BACnetNetworkParameters*> added{&routed, &connection, &ip, &hubbed, &sc, &mstp};
+    // BACnetAddress of each as listed (network number, MAC), in key order.
+    const std::vector<std::string> listed{
+        "21 00 61 05",
+        "21 00 65 06 02 00 00 00 00 01",
+        "21 00 65 06 02 00 00 00 00 02",
+        "21 00 65 06 C0 A8 01 0A BA C0",
+        "21 00 65 18 " + ZyrTest::Hex(uriOctets),
+        "21 05 61 07",
+    };
+    Store store;
+    ZyrTest::StackLogCapture log;
+    for (const BACnetNetworkParameters* subscriber : added) {
+        ASSERT_TRUE(store.AddOrUpdateSubscription(7, *subscriber, false, 0, 0, ObjectType::kAnalogValue, 1,
+                                                  Property::kPresentValue, false, 0, false, 0.0F, false));
+    }
+    EXPECT_EQ(log.Text(), "");
+    BACnetAbstractSyntaxType listing;
+    ASSERT_TRUE(store.BuildActiveCOVMultipleSubscriptionsProperty(100, &listing));
+    ASSERT_EQ(listing.GetNumberOfObjects(), listed.size());
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        const auto* entry = dynamic_cast<const BACnetCOVMultipleSubscription*>(listing.GetObjectAtOffset(i));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(ZyrTest::EncodeValue(*entry).hex, "0E 0E 1E " + listed[i] +
+                                                        " 1F 0F 19 07 0F 19 00 29 00 39 00 4E 0C 00 80 00 01 "
+                                                        "1E 0E 09 55 0F 29 00 1F 4F")
+            << "entry " << i;
+    }
+
+    // A key without an address is refused as no more than a note.
+    const std::string refused = ZyrTest::CaptureStackLog([] {
+        const BACnetStackCOVMultipleContextKey key(7, 0, nullptr, 6, false);
+        EXPECT_EQ(key.GetAddress(), nullptr);
+        EXPECT_EQ(key.GetAddressLength(), 0u);
+    });
+    EXPECT_TRUE(ZyrTest::Contains(refused, "FYI: "));
+    EXPECT_FALSE(ZyrTest::Contains(refused, "Error"));
+}
+
 // A subscriber of one certificate that came back under another VMAC (1 and
 // 2 gone, 4 now) is given the first context it made under them, moved to
 // its VMAC, and the rest are dropped; a reachable device of the same
 // certificate and another certificate keep theirs.
-TEST(BACnetStackActiveCOVMultipleSubcriptions, ASubscriberThatCameBackAdoptsItsContexts) {
+TEST(BACnetStackActiveCOVMultipleSubscriptions, ASubscriberThatCameBackAdoptsItsContexts) {
     Store store;
     for (const Reference& r : {Reference{.peer = 1, .expiry = 500, .identity = 0xA},
                                Reference{.peer = 2, .expiry = 600, .instance = 2, .identity = 0xA},
