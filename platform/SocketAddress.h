@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/UdpDatagram.h"
 
@@ -44,5 +45,12 @@ NumericAddressFamily FamilyOfNumericAddress(const std::string& text);
 // where the system has no IPv6). A listener of every address does not count
 // for one address, nor one of an address for every address.
 bool ProcessListensOn(const std::string& host, std::uint16_t port);
+
+// The TCP sockets of this process that listen on `port`, of any address;
+// none where the system does not list them to the process (Windows).
+std::vector<SocketHandle> ListeningSocketsOnPort(std::uint16_t port);
+
+// Whether a connection waits on the listening socket to be accepted.
+bool HasPendingConnection(SocketHandle socket);
 
 }  // namespace ZyrPlatform

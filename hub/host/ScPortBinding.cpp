@@ -42,7 +42,9 @@ private:
 
 // Where the repeated lines of a connection are counted: its listening URI
 // (or hub URI), the part of its connection string before "|client=".
-std::string_view LineSource(std::string_view connection) { return connection.substr(0, connection.find('|')); }
+std::string_view LineSource(std::string_view connection) {
+    return connection.substr(0, connection.find('|'));
+}
 
 // How the RX and TX lines name the other end: "peer <address and port>" of
 // an accepted connection, "hub <URI>" of a hub connection, and a connection
@@ -147,17 +149,19 @@ std::uint16_t ScPortBinding::SendNumberedMessage(const std::uint8_t* message, st
     }
     if (!transport_.NameConnection(connectionNumber, sendTo_)) {
         sendTo_.assign(1, '#').append(std::to_string(connectionNumber));
-        return LogSent(false, length);
+        return LogOutcome(false, false, length);
     }
     return LogSent(transport_.SendFrameToConnection(connectionNumber, message, length), length);
 }
 
-std::uint16_t ScPortBinding::LogSent(bool sent, std::uint16_t length) {
+std::uint16_t ScPortBinding::LogOutcome(bool sent, bool dropped, std::uint16_t length) {
     if (lines_.Admit(LogLineKind::kSent, LineSource(sendTo_))) {
         FrameLine line;
         line.Text("TX ").Number(sent ? static_cast<unsigned>(length) : 0U).Text(" bytes to ");
         line.Text(PeerName(transport_, sendTo_)).Text(" (Network Port ").Number(networkPort_);
-        line.Text(sent ? ")" : ") - FAILED (unknown/closed peer)");
+        line.Text(sent      ? ")"
+                  : dropped ? ") - DROPPED (the peer is connected but has not taken what waits for it)"
+                            : ") - FAILED (unknown/closed peer)");
         log_.Text(kLogInfo, LogSource::Hub, line.View());
     }
     return sent ? length : 0;
@@ -181,10 +185,10 @@ bool ScPortBinding::PeerIdentity(const std::uint8_t* connection, std::uint8_t co
 
 void ScPortBinding::Tick() {
     while (transport_.PopWebSocketStatus(&status_)) {
-        const bool accepted = stack_.SetBACnetSCWebSocketStatus(
-            reinterpret_cast<const std::uint8_t*>(status_.connection.data()),
-            static_cast<std::uint16_t>(status_.connection.size()), static_cast<std::uint8_t>(status_.status),
-            status_.closeCode);
+        const bool accepted =
+            stack_.SetBACnetSCWebSocketStatus(reinterpret_cast<const std::uint8_t*>(status_.connection.data()),
+                                              static_cast<std::uint16_t>(status_.connection.size()),
+                                              static_cast<std::uint8_t>(status_.status), status_.closeCode);
         if (!accepted) {
             // The stack had already let the connection go (a device it refused, say): nothing for the operator.
             log_.Line(kLogDebug, "the stack does not (or no longer) know the connection \"%s\" of WebSocket status %u",
@@ -193,15 +197,15 @@ void ScPortBinding::Tick() {
     }
 }
 
-std::uint16_t ScPortBinding::OnStackReceiveMessage(std::uint8_t* message, std::uint16_t size,
-                                                   std::uint8_t* connection, std::uint8_t* connectionLength,
-                                                   std::uint8_t* uri, std::uint8_t* uriLength,
-                                                   std::uint8_t maxStringLength, std::uint32_t* networkPort) {
+std::uint16_t ScPortBinding::OnStackReceiveMessage(std::uint8_t* message, std::uint16_t size, std::uint8_t* connection,
+                                                   std::uint8_t* connectionLength, std::uint8_t* uri,
+                                                   std::uint8_t* uriLength, std::uint8_t maxStringLength,
+                                                   std::uint32_t* networkPort) {
     if (g_registered == nullptr) {
         return 0;
     }
-    return g_registered->ReceiveMessage(message, size, connection, connectionLength, uri, uriLength,
-                                        maxStringLength, networkPort);
+    return g_registered->ReceiveMessage(message, size, connection, connectionLength, uri, uriLength, maxStringLength,
+                                        networkPort);
 }
 
 std::uint16_t ScPortBinding::OnStackReceiveNumberedMessage(std::uint8_t* message, std::uint16_t size,

@@ -78,8 +78,13 @@ public:
                                        std::uint8_t capacity);
 
 private:
-    // The TX line of a frame to `sendTo_`; the octets taken.
-    std::uint16_t LogSent(bool sent, std::uint16_t length);
+    // The TX line of a frame the transport was handed for `sendTo_`; the octets taken.
+    std::uint16_t LogSent(bool sent, std::uint16_t length) {
+        return LogOutcome(sent, !sent && transport_.LastSendDropped(), length);
+    }
+    // The TX line of a frame for `sendTo_` that was sent, dropped for the
+    // peer's full queue, or neither (an unknown or closed connection).
+    std::uint16_t LogOutcome(bool sent, bool dropped, std::uint16_t length);
 
     std::uint32_t networkPort_;
     ScHostTransport& transport_;

@@ -59,13 +59,22 @@ bool LogLineBudget::Take(LogLineKind kind, std::int64_t now) {
 }
 
 void LogLineBudget::Flush(std::int64_t now) {
+    FlushOver(now, kWindowNs);
+}
+
+void LogLineBudget::FlushAll(std::int64_t now) {
+    FlushOver(now, 0);
+}
+
+void LogLineBudget::FlushOver(std::int64_t now, std::int64_t lasted) {
     std::vector<Ended> ended;
     {
         const std::lock_guard<std::mutex> hold(lock_);
         for (std::size_t i = 0; i < kKinds; ++i) {
             Window& window = windows_[i];
-            if (window.started && window.leftOut != 0 && now - window.from >= kWindowNs) {
-                ended.push_back(Roll(static_cast<LogLineKind>(i), window, now));
+            if (window.started && window.leftOut != 0 && now - window.from >= lasted) {
+                ended.push_back({static_cast<LogLineKind>(i), window.leftOut, now - window.from});
+                window = Window{true, now, 0, 0};
             }
         }
     }

@@ -36,6 +36,10 @@ public:
     bool Take(LogLineKind kind, std::int64_t now);
     // Writes the summaries of the windows that are over.
     void Flush(std::int64_t now);
+    // Writes the summary of every window that left lines out, over or not,
+    // and starts each afresh: at a stop, so that the log tells what the
+    // last window left out.
+    void FlushAll(std::int64_t now);
 
 private:
     // A kind's count; kinds are told apart by their number.
@@ -56,6 +60,9 @@ private:
     // Starts a new window when the one that holds `now` is over.
     static Ended Roll(LogLineKind kind, Window& window, std::int64_t now);
     void Summarise(const Ended& ended);
+    // Summarises and starts afresh the windows that left lines out and
+    // have lasted `lasted` or longer.
+    void FlushOver(std::int64_t now, std::int64_t lasted);
     // Whether the window that holds `now` has room; a line left out is
     // counted, and one taken when `take`.
     bool Count(LogLineKind kind, std::int64_t now, bool take);

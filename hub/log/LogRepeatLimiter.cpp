@@ -191,4 +191,16 @@ void LogRepeatLimiter::Flush() {
     SweepIfDue(now);
 }
 
+void LogRepeatLimiter::FlushAll() {
+    const std::int64_t now = clock_.CoarseSteadyNanoseconds();
+    for (auto& [key, entry] : entries_) {
+        if (entry.leftOut != 0) {
+            Summarise(key, entry, now);
+        }
+    }
+    if (&peerLines_ == &ownPeerLines_) {
+        ownPeerLines_.FlushAll(now);
+    }
+}
+
 }  // namespace ZyrSc

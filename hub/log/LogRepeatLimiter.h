@@ -73,6 +73,10 @@ public:
     // interval; the owner calls it regularly, so that a summary also comes
     // when its source has stopped.
     void Flush();
+    // Writes every summary of lines left out, due or not (and its own
+    // budget's, not a shared one's): at a stop, so that the log tells what
+    // the last interval left out.
+    void FlushAll();
 
     std::size_t EntryCount() const { return entries_.size(); }
 

@@ -15,6 +15,7 @@
 
 struct lws;
 struct lws_context;
+struct ssl_ctx_st;
 
 // The transport's records of its connections.
 namespace ZyrSc {
@@ -146,6 +147,7 @@ enum class ScPeerChange : std::uint8_t {
 // One outgoing connection of the hub connector, known by its dial number.
 struct ScHubConnection : ScLink {
     lws_context* context = nullptr;  // a client context of its own, owned
+    ssl_ctx_st* tls = nullptr;       // the TLS context handed to it, owned, which outlives it
 
     const std::string& Uri() const { return *name->uri; }
 };

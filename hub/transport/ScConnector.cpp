@@ -13,6 +13,8 @@
 
 #include <libwebsockets.h>
 
+#include <cstring>
+
 namespace ZyrSc {
 namespace {
 
@@ -24,15 +26,35 @@ int ScClientCallback(lws* wsi, lws_callback_reasons reason, void* user, void* in
     return connector != nullptr ? connector->OnEvent(wsi, reason, user, in, length) : 0;
 }
 
+// Hands the key's password, the callback's user data, to the TLS library;
+// without one an encrypted key is refused rather than asked for on a terminal.
+int CopyKeyPassword(char* buffer, int size, int /*writing*/, void* password) {
+    if (password == nullptr || size <= 0) {
+        return 0;
+    }
+    const std::size_t length = std::strlen(static_cast<const char*>(password));
+    if (length >= static_cast<std::size_t>(size)) {
+        return 0;
+    }
+    std::memcpy(buffer, password, length + 1);
+    return static_cast<int>(length);
+}
+
 }  // namespace
 
 ScConnector::ScConnector(const ScTransportServices& services, ScCertificates& certificates, ScFrameQueues& frames)
     : services_(services), certificates_(certificates), frames_(frames) {}
 
 ScConnector::~ScConnector() {
+    CloseAll();
+}
+
+void ScConnector::CloseAll() {
     for (auto& [number, hub] : hubs_) {
         DestroyContext(*hub);
     }
+    hubs_.clear();
+    dialNumbers_.clear();
 }
 
 void ScConnector::Configure(const std::string& subprotocol) {
@@ -60,6 +82,41 @@ void ScConnector::DestroyContext(ScHubConnection& hub) {
         lws_context_destroy(hub.context);
     }
     hub.context = nullptr;
+    SSL_CTX_free(hub.tls);
+    hub.tls = nullptr;
+}
+
+SSL_CTX* ScConnector::NewClientTls() {
+    const ScCertificateFiles& files = certificates_.Files();
+    SSL_CTX* tls = SSL_CTX_new(TLS_client_method());
+    if (tls == nullptr) {
+        return nullptr;
+    }
+    SSL_CTX_set_min_proto_version(tls, TLS1_3_VERSION);
+    SSL_CTX_set_options(tls, SSL_OP_NO_COMPRESSION);
+    SSL_CTX_set_mode(tls, SSL_MODE_RELEASE_BUFFERS);
+    SSL_CTX_set_verify(tls, SSL_VERIFY_PEER, nullptr);
+    SSL_CTX_set_default_passwd_cb(tls, CopyKeyPassword);
+    SSL_CTX_set_default_passwd_cb_userdata(tls, const_cast<char*>(certificates_.KeyPassword()));
+    const bool loaded = SSL_CTX_load_verify_locations(tls, files.ca.c_str(), nullptr) == 1 &&
+                        SSL_CTX_use_certificate_chain_file(tls, files.certificate.c_str()) == 1 &&
+                        SSL_CTX_use_PrivateKey_file(tls, files.key.c_str(), SSL_FILETYPE_PEM) == 1 &&
+                        SSL_CTX_check_private_key(tls) == 1;
+    SSL_CTX_set_default_passwd_cb_userdata(tls, nullptr);
+    if (!loaded) {
+        SSL_CTX_free(tls);
+        return nullptr;
+    }
+    LoadExtraClientChecks(tls);
+    return tls;
+}
+
+void ScConnector::LoadExtraClientChecks(SSL_CTX* context) {
+    services_.keyLog.Attach(context);
+    if (!certificates_.LoadRevocationList(context, certificates_.Files().crl, "connector")) {
+        // A revocation list that cannot be used fails every hub certificate.
+        X509_STORE_set_flags(SSL_CTX_get_cert_store(context), X509_V_FLAG_CRL_CHECK);
+    }
 }
 
 void ScConnector::Forget(const std::string& uri) {
@@ -113,24 +170,21 @@ bool ScConnector::Connect(const std::string& uri) {
     hub.hub = true;
     hub.name = std::make_shared<ScLinkName>(ScLinkName{std::make_shared<const std::string>(uri), 0, 0, &hub});
 
-    const ScCertificateFiles& files = certificates_.Files();
+    // The remote hub's certificate is checked against the configured issuer
+    // alone: an issuer the operating system trusts for the web makes no hub.
+    hub.tls = NewClientTls();
     lws_context_creation_info info{};
     info.port = CONTEXT_PORT_NO_LISTEN;
     info.protocols = protocols;
-    // The remote hub's certificate is checked against the configured issuer
-    // alone: an issuer the operating system trusts for the web makes no hub.
     info.options = LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT | LWS_SERVER_OPTION_DISABLE_OS_CA_CERTS;
-    info.client_ssl_private_key_password = certificates_.KeyPassword();
-    info.client_ssl_cert_filepath = files.certificate.c_str();
-    info.client_ssl_private_key_filepath = files.key.c_str();
-    info.client_ssl_ca_filepath = files.ca.c_str();
-    info.ssl_client_options_set =
-        static_cast<long>(SSL_OP_NO_SSLv3 | SSL_OP_NO_TLSv1 | SSL_OP_NO_TLSv1_1 | SSL_OP_NO_TLSv1_2);
+    info.provided_client_ssl_ctx = hub.tls;
     info.gid = -1;
     info.uid = -1;
     info.user = this;
-    hub.context = lws_create_context(&info);
+    hub.context = hub.tls != nullptr ? lws_create_context(&info) : nullptr;
     if (hub.context == nullptr) {
+        SSL_CTX_free(hub.tls);
+        hub.tls = nullptr;
         log.Line(kLogError, "BACnet/SC: cannot dial the hub %s: the TLS set-up refused the certificate files%s",
                  uri.c_str(), OpenSslReason().c_str());
         Forget(uri);
@@ -232,16 +286,7 @@ void ScConnector::Disconnect(std::uint64_t dialNumber) {
     }
 }
 
-int ScConnector::OnEvent(lws* wsi, int reason, void* user, void* in, std::size_t length) {
-    if (reason == LWS_CALLBACK_OPENSSL_LOAD_EXTRA_CLIENT_VERIFY_CERTS) {
-        auto* context = static_cast<SSL_CTX*>(user);
-        services_.keyLog.Attach(context);
-        if (!certificates_.LoadRevocationList(context, certificates_.Files().crl, "connector") && context != nullptr) {
-            // A revocation list that cannot be used fails every hub certificate.
-            X509_STORE_set_flags(SSL_CTX_get_cert_store(context), X509_V_FLAG_CRL_CHECK);
-        }
-        return 0;
-    }
+int ScConnector::OnEvent(lws* wsi, int reason, void* /*user*/, void* in, std::size_t length) {
     if (reason < LWS_CALLBACK_CLIENT_CONNECTION_ERROR || reason > LWS_CALLBACK_CLIENT_CLOSED) {
         return 0;
     }

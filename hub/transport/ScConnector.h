@@ -38,6 +38,8 @@ public:
     void Service();
     // True while a client context exists.
     bool HasContexts() const;
+    // Closes every hub connection at once, as at a stop, and forgets it.
+    void CloseAll();
     // Closes every open hub connection normally, for the stack to dial again.
     void ReloadCertificates();
 
@@ -57,6 +59,13 @@ public:
     int OnEvent(lws* wsi, int reason, void* user, void* in, std::size_t length);
 
 private:
+    // The client TLS context of a dial, made from the certificate files as
+    // libwebsockets would make it (which does not free the one it makes
+    // once a later context of the process has started); null when they
+    // are refused.
+    ssl_ctx_st* NewClientTls();
+    // The CRL and the key log, on a new client TLS context.
+    void LoadExtraClientChecks(ssl_ctx_st* context);
     void DestroyContext(ScHubConnection& hub);
     void Forget(const std::string& uri);
     lws_protocols* Protocols();
@@ -72,7 +81,7 @@ private:
     std::string protocolName_;  // the text the protocol table points to
     std::uint64_t nextDialNumber_ = 1;
     std::string lastFailure_;
-    std::map<std::uint64_t, std::unique_ptr<ScHubConnection>> hubs_;   // by dial number
+    std::map<std::uint64_t, std::unique_ptr<ScHubConnection>> hubs_;  // by dial number
     std::map<std::string, std::uint64_t, std::less<>> dialNumbers_;   // by URI
 };
 

@@ -262,7 +262,7 @@ bool ScFrameQueues::PopReceivedFrame(ScReceivedFrame* out) {
     if (name.link != nullptr && name.queuedFrames <= kMaxRxQueuedPerConnection / 2) {
         Resume(*name.link, kRxPauseOwnShare, false);
     }
-    source_ = std::move(frame.name);
+    lastReceived_ = std::move(frame.name);
     receiveQueue_.pop_front();
     if (!totalPaused_.empty() && receiveQueue_.size() <= kMaxRxQueuedTotal / 2) {
         ResumeTotalPaused();
@@ -292,6 +292,7 @@ std::size_t ScFrameQueues::Waiting(const ScLink& link) {
 }
 
 bool ScFrameQueues::Enqueue(ScLink& link, const std::uint8_t* octets, std::size_t length) {
+    lastDropped_ = false;
     if (link.close.pending) {
         return false;
     }
@@ -313,6 +314,7 @@ bool ScFrameQueues::Enqueue(ScLink& link, const std::uint8_t* octets, std::size_
             }
             if (Waiting(link) + header + length > kTxMaxOctets) {
                 CountDropped(link, false);
+                lastDropped_ = true;
                 return false;
             }
             HoldSource(link);

@@ -86,11 +86,15 @@ public:
 
     // True when the frame was queued for writing, or is a broadcast dropped
     // for a connection that has not taken what waits for it; false when the
-    // connection is closing or the frame, a unicast, was dropped. The
-    // connection whose message the stack took last counts as the one that
-    // fed it. Called outside the connections' events: it may write, and a
-    // failed write closes the connection within the call.
+    // connection is closing or the frame, a unicast, was dropped
+    // (LastDropped). The sender it is charged to (SetSource and the rest)
+    // counts as the one that fed it. Called outside the connections'
+    // events: it may write, and a failed write closes the connection within
+    // the call.
     bool Enqueue(ScLink& link, const std::uint8_t* octets, std::size_t length);
+    // Whether the last Enqueue dropped its frame, a unicast, because the
+    // connection's queue held kTxMaxOctets (the connection being open).
+    bool LastDropped() const { return lastDropped_; }
     // The writeable event: the due close, or every queued frame in one write.
     // -1 closes the connection.
     int OnWriteable(lws* wsi, ScLink& link);
@@ -132,15 +136,26 @@ public:
     bool HasReceivedFrames() const { return !receiveQueue_.empty(); }
     bool PopWebSocketStatus(ScWebSocketStatus* out);
     bool HasStatuses() const { return !statusQueue_.empty(); }
-    // The connection whose message the stack took last, for the holds of
-    // Enqueue, when the messages reach the stack by another way than
-    // PopReceivedFrame; null for none.
-    void SetSource(const ScLink* link) { source_ = link != nullptr ? link->name : nullptr; }
+    // The sender the frames Enqueue takes from now on are charged to, whom
+    // a full transmit queue holds back: the connection whose message the
+    // stack relays; null for none, as for what the stack sends of its own.
+    void SetSource(const ScLink* link) {
+        source_ = link != nullptr ? link->name : nullptr;
+        remoteSource_ = 0;
+    }
+    // The same for the connection whose message PopReceivedFrame gave last.
+    void SetSourceToLastReceived() {
+        source_ = lastReceived_;
+        remoteSource_ = 0;
+    }
     // The same for a source these queues do not serve: its client number,
     // which a full transmit queue holds back through `holdElsewhere`,
     // called with true once for each queue it holds it for and with false
     // as that queue lets it go (written, or closed). 0: none.
-    void SetRemoteSource(std::uint64_t number) { remoteSource_ = number; }
+    void SetRemoteSource(std::uint64_t number) {
+        source_ = nullptr;
+        remoteSource_ = number;
+    }
     void HoldElsewhere(std::function<void(std::uint64_t number, bool hold)> holdElsewhere) {
         holdElsewhere_ = std::move(holdElsewhere);
     }
@@ -183,7 +198,7 @@ private:
     // Puts the connection in the list WriteDue writes.
     void NoteWriteDue(ScLink& link);
     void ResumeTotalPaused();
-    // Holds the connection whose message the stack took last back for `full`.
+    // Holds the sender the frames are charged to back for `full`.
     void HoldSource(ScLink& full);
     void ReleaseHeldSenders(ScLink& link);
     void HoldRemoteSource(ScLink& full);
@@ -223,9 +238,12 @@ private:
     // The connections with frames queued since the last WriteDue, and its copy.
     std::vector<std::shared_ptr<ScLinkName>> writesDue_;
     std::vector<std::shared_ptr<ScLinkName>> writesDueRound_;
-    // The connection whose message the stack took last.
+    // The connection whose message PopReceivedFrame gave last.
+    std::shared_ptr<ScLinkName> lastReceived_;
+    // The sender the frames Enqueue takes are charged to; none for both.
     std::shared_ptr<ScLinkName> source_;
     std::uint64_t remoteSource_ = 0;
+    bool lastDropped_ = false;
     std::function<void(std::uint64_t, bool)> holdElsewhere_;
     std::deque<QueuedStatus> statusQueue_;
     // Received messages: as many as the receive queue holds, so that a queue

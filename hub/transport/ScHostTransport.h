@@ -35,11 +35,20 @@ public:
     // other connection.
     virtual std::optional<ScPeerInfo> AcceptedPeer(const std::string& connection) const = 0;
 
-    // Queues one frame for the connection; false when no open connection has that name.
+    // Queues one frame of the stack's own (an answer, a notification, its
+    // own broadcast) for the connection, charged to no peer: a full
+    // transmit queue holds nobody back for it. False when no open
+    // connection has that name, or when the frame was dropped (LastSendDropped).
     virtual bool SendFrame(const std::string& connection, const std::uint8_t* octets, std::uint16_t length) = 0;
-    // The same for the accepted connection of that number (a received
-    // frame's connectionNumber).
+    // Queues the stack's relay of the frame it took last for the accepted
+    // connection of that number (a received frame's connectionNumber),
+    // charged to the connection that frame came from: a full transmit
+    // queue holds that sender back. False as for SendFrame.
     virtual bool SendFrameToConnection(std::uint64_t number, const std::uint8_t* octets, std::uint16_t length) = 0;
+    // Whether the last SendFrame or SendFrameToConnection that gave false
+    // dropped the frame because the connection, open, has not taken what
+    // waits for it; false when the connection was unknown or closing.
+    virtual bool LastSendDropped() const = 0;
     // The connection string of the open accepted connection of that number
     // into `out`; false, leaving `out` alone, when there is none.
     virtual bool NameConnection(std::uint64_t number, std::string& out) const = 0;

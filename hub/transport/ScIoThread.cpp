@@ -90,6 +90,7 @@ void ScIoThread::Run() {
     listener_.Close();
     PassToOwner();
     CopyCounters();
+    lines_.FlushAll();
 }
 
 bool ScIoThread::TakeCommands() {

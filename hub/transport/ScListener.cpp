@@ -189,6 +189,10 @@ bool ScListener::Start(const std::string& uri) {
     info.options = LWS_SERVER_OPTION_REQUIRE_VALID_OPENSSL_CLIENT_CERT |  // includes the TLS global init
                    LWS_SERVER_OPTION_DISABLE_OS_CA_CERTS | ListenAddressOptions(info.iface);
     info.user = this;
+    // A listener dials nothing; the client TLS context libwebsockets would
+    // make for it is one it does not free once a later context started.
+    unusedClientTls_.reset(SSL_CTX_new(TLS_client_method()));
+    info.provided_client_ssl_ctx = unusedClientTls_.get();
 
     {
         const std::lock_guard<std::mutex> lock(contextLock_);
@@ -196,6 +200,7 @@ bool ScListener::Start(const std::string& uri) {
     }
     if (context_ == nullptr) {
         protocols_.reset();
+        unusedClientTls_.reset();
         // The library does not say why; the address itself tells whether it was the port.
         const std::string refusal = ZyrPlatform::TcpListenRefusal(*iface, port);
         if (!refusal.empty()) {
@@ -210,6 +215,9 @@ bool ScListener::Start(const std::string& uri) {
                     true);
     }
     ++starts_;
+    if (!adoptOnly_) {
+        acceptPause_.Watch(context_, port);
+    }
     uri_ = uri;
     sharedUri_ = std::make_shared<const std::string>(uri);
     failure_.clear();
@@ -283,6 +291,7 @@ void ScListener::Close() {
         return;
     }
     // Destroying the context closes its connections; their closed events still find them in `peers_`.
+    acceptPause_.Forget();
     {
         const std::lock_guard<std::mutex> lock(contextLock_);
         lws_context_destroy(context_);
@@ -295,6 +304,7 @@ void ScListener::Close() {
     }
     peers_.clear();
     protocols_.reset();
+    unusedClientTls_.reset();
 }
 
 void ScListener::Service() {
@@ -313,6 +323,9 @@ void ScListener::Service() {
         if (frames_.ReceivedCount() == before) {
             break;
         }
+    }
+    if (context_ != nullptr) {
+        acceptPause_.AfterPass(SteadyNow());
     }
 }
 
@@ -344,10 +357,11 @@ bool ScListener::Wait(std::int64_t maxWaitNs) {
     if (frames_.HasReadAhead()) {
         loop_.ServiceReady(context_, onEventLoop_);
     } else {
-        loop_.Wait(context_, onEventLoop_, maxWaitNs);
+        loop_.Wait(context_, onEventLoop_, acceptPause_.WaitAtMost(SteadyNow(), maxWaitNs));
     }
     frames_.ApplyPauses();
     frames_.ServiceReadAhead();
+    acceptPause_.AfterPass(SteadyNow());
     return true;
 }
 
@@ -431,8 +445,11 @@ bool ScListener::SendFrame(std::uint64_t clientNumber, const std::uint8_t* octet
 bool ScListener::SendFrame(std::uint64_t clientNumber, const std::uint8_t* octets, std::uint16_t length,
                            std::uint64_t source) {
     const auto found = peers_.find(source);
-    frames_.SetSource(found != peers_.end() ? &found->second : nullptr);
-    frames_.SetRemoteSource(found != peers_.end() ? 0 : source);
+    if (found != peers_.end()) {
+        frames_.SetSource(&found->second);
+    } else {
+        frames_.SetRemoteSource(source);
+    }
     return SendFrame(clientNumber, octets, length);
 }
 
@@ -591,6 +608,7 @@ int ScListener::OnNewTcpConnection(void* socketAddress) {
                                   total ? rateLimiter_.TotalLimit() : rateLimiter_.PerAddressLimit(), SteadyNow());
         return -1;
     }
+    acceptPause_.Accepted();
     services_.events.Record("tcp", connection, "", "", "TCP connection to " + uri_);
     if (!handOff_) {
         return 0;

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "hub/transport/ScAcceptPause.h"
 #include "hub/transport/ScCertificates.h"
 #include "hub/transport/ScConnections.h"
 #include "hub/transport/ScEventLoop.h"
@@ -117,9 +118,11 @@ public:
     // The client number of the open accepted connection the stack's
     // connection string names, if there is one.
     std::optional<std::uint64_t> ConnectionNumber(std::string_view connection) const;
+    // Charged to the sender the frame queues were last given (ScFrameQueues::SetSource).
     bool SendFrame(std::uint64_t clientNumber, const std::uint8_t* octets, std::uint16_t length);
-    // The same, with the connection whose message the stack took last (0:
-    // none, or not one of this listener's), which a full transmit queue holds back.
+    // The same, charged to the connection whose message the stack relays
+    // (0: none, for what the stack sends of its own; it may be another
+    // thread's), which a full transmit queue holds back.
     bool SendFrame(std::uint64_t clientNumber, const std::uint8_t* octets, std::uint16_t length, std::uint64_t source);
     // Holds the reading of the open accepted connection of that number back,
     // or lets it go, for a full transmit queue of another thread's.
@@ -198,6 +201,9 @@ private:
     bool onEventLoop_ = false;  // the context runs on loop_, not on its own poll()
     bool pollFallbackReported_ = false;
     lws_context* context_ = nullptr;
+    ScAcceptPause acceptPause_;  // of context_'s listening socket
+    // The client TLS context handed to context_, which outlives it.
+    std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> unusedClientTls_{nullptr, &SSL_CTX_free};
     std::string uri_;                               // the URI listened on; empty while not listening
     std::shared_ptr<const std::string> sharedUri_;  // the same text, for the names of its connections
     std::string wantedUri_;

@@ -149,6 +149,14 @@ void ScTransport::FollowListener() {
     }
 }
 
+ScTransport::~ScTransport() {
+    StopIoThreads();
+    listener_.Close();
+    connector_.CloseAll();
+    repeatedLines_.FlushAll();
+    peerLines_.FlushAll(services_.clock.CoarseSteadyNanoseconds());
+}
+
 void ScTransport::StopIoThreads() {
     for (auto& thread : ioThreadList_) {
         thread->Stop();
@@ -219,10 +227,13 @@ bool ScTransport::PopReceivedFrame(ScReceivedFrame* out) {
     if (!leftFrames_.empty()) {
         *out = std::move(leftFrames_.front());
         leftFrames_.pop_front();
+        lastSource_ = 0;
+        lastFromQueues_ = false;
         return true;
     }
     if (frames_.PopReceivedFrame(out)) {
         lastSource_ = 0;
+        lastFromQueues_ = true;
         return true;
     }
     // While a thread's incoming ring is full the stack takes no more: what it sends would pile up.
@@ -235,6 +246,7 @@ bool ScTransport::PopReceivedFrame(ScReceivedFrame* out) {
         if (ioThreadList_[index]->PopFrame(out)) {
             nextThread_ = index + 1;
             lastSource_ = out->connectionNumber;
+            lastFromQueues_ = false;
             const auto [route, added] = routes_.try_emplace(out->connectionNumber);
             if (added) {
                 route->second = {index, out->connection};
@@ -282,11 +294,22 @@ bool ScTransport::PopWebSocketStatus(ScWebSocketStatus* out) {
 }
 
 bool ScTransport::SendFrameToConnection(std::uint64_t number, const std::uint8_t* octets, std::uint16_t length) {
+    lastSendDropped_ = false;
     if (const Route* route = RouteOf(number)) {
         ioThreadList_[route->thread]->Send(number, octets, length, lastSource_);
         return true;
     }
-    return listener_.SendFrame(number, octets, length);
+    if (lastFromQueues_) {
+        frames_.SetSourceToLastReceived();
+    } else {
+        frames_.SetRemoteSource(lastSource_);
+    }
+    return Sent(listener_.SendFrame(number, octets, length));
+}
+
+bool ScTransport::Sent(bool queued) {
+    lastSendDropped_ = !queued && frames_.LastDropped();
+    return queued;
 }
 
 bool ScTransport::NameConnection(std::uint64_t number, std::string& out) const {
@@ -332,16 +355,19 @@ std::vector<std::size_t> ScTransport::IoThreadConnections() const {
 }
 
 bool ScTransport::SendFrame(const std::string& connection, const std::uint8_t* octets, std::uint16_t length) {
+    lastSendDropped_ = false;
     if (const auto number = ThreadConnection(connection)) {
-        if (RouteOf(*number) != nullptr) {
-            return SendFrameToConnection(*number, octets, length);
+        if (const Route* route = RouteOf(*number)) {
+            ioThreadList_[route->thread]->Send(*number, octets, length, 0);
+            return true;
         }
     }
+    frames_.SetSource(nullptr);
     if (const auto peer = listener_.ConnectionNumber(connection)) {
-        return listener_.SendFrame(*peer, octets, length);
+        return Sent(listener_.SendFrame(*peer, octets, length));
     }
     if (const auto hub = connector_.ConnectionNumber(connection)) {
-        return connector_.SendFrame(*hub, octets, length);
+        return Sent(connector_.SendFrame(*hub, octets, length));
     }
     return false;
 }

@@ -49,6 +49,9 @@ public:
     static constexpr std::int64_t kSharedWaitNs = 1'000'000;
 
     explicit ScTransport(const ScTransportServices& services);
+    // Closes every connection, then writes the summaries of the lines left
+    // out that were not due yet.
+    ~ScTransport();
     ScTransport(const ScTransport&) = delete;
     ScTransport& operator=(const ScTransport&) = delete;
 
@@ -97,6 +100,7 @@ public:
     // Frames and closing. Used by the port binding and the stack callbacks.
     bool SendFrame(const std::string& connection, const std::uint8_t* octets, std::uint16_t length) override;
     bool SendFrameToConnection(std::uint64_t number, const std::uint8_t* octets, std::uint16_t length) override;
+    bool LastSendDropped() const override { return lastSendDropped_; }
     bool NameConnection(std::uint64_t number, std::string& out) const override;
     void Disconnect(const std::string& connection) override;
     std::optional<ScPeerIdentity> PeerIdentity(const std::string& connection) const override;
@@ -156,6 +160,8 @@ private:
     std::optional<std::uint64_t> ThreadConnection(std::string_view connection) const;
     const Route* RouteOf(std::uint64_t number) const;
     bool Backlogged() const;
+    // Notes whether a send to a connection of frames_ that failed was dropped; gives `queued`.
+    bool Sent(bool queued);
 
     ScTransportServices services_;
     std::uint32_t ioThreads_ = 1;
@@ -182,8 +188,12 @@ private:
     std::vector<std::unique_ptr<ScIoThread>> ioThreadList_;
     std::uint64_t ioThreadsStartedFor_ = 0;  // the listener start they serve
     mutable std::unordered_map<std::uint64_t, Route> routes_;
-    std::uint64_t lastSource_ = 0;  // the connection whose frame the stack took last
-    std::size_t nextThread_ = 0;    // the I/O thread whose frames are taken next
+    // The connection whose frame the stack took last: an I/O thread's
+    // number, or 0 with lastFromQueues_ for one of frames_.
+    std::uint64_t lastSource_ = 0;
+    bool lastFromQueues_ = false;
+    bool lastSendDropped_ = false;
+    std::size_t nextThread_ = 0;  // the I/O thread whose frames are taken next
     std::int64_t nextMemoryCheck_ = 0;
     // The counts since start of the I/O threads stopped so far: the counters
     // go on across every restart of the listener.

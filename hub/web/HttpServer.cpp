@@ -130,10 +130,16 @@ HttpResponse TextResponse(int status, std::string text) {
 // Whether the context's listening socket is there, on exactly `iface`
 // (empty: every address) and its port: the library can make a context whose
 // socket it could not bind.
-bool ListensWhereAsked(lws_context* context, const std::string& iface) {
+// The port the context's default vhost listens on; 0 for none.
+std::uint16_t ListenPort(lws_context* context) {
     lws_vhost* vhost = lws_get_vhost_by_name(context, "default");
     const int port = vhost != nullptr ? lws_get_vhost_listen_port(vhost) : 0;
-    return port > 0 && ZyrPlatform::ProcessListensOn(iface, static_cast<std::uint16_t>(port));
+    return port > 0 && port <= 0xFFFF ? static_cast<std::uint16_t>(port) : 0;
+}
+
+bool ListensWhereAsked(lws_context* context, const std::string& iface) {
+    const std::uint16_t port = ListenPort(context);
+    return port != 0 && ZyrPlatform::ProcessListensOn(iface, port);
 }
 
 }  // namespace
@@ -207,6 +213,10 @@ bool HttpServer::Start(const HttpServerSettings& settings) {
         info.ssl_options_set = static_cast<long>(SSL_OP_NO_SSLv3 | SSL_OP_NO_TLSv1 | SSL_OP_NO_TLSv1_1);
         info.alpn = "http/1.1";
         info.options |= LWS_SERVER_OPTION_DO_SSL_GLOBAL_INIT;
+        // The server dials nothing; the client TLS context libwebsockets
+        // would make for it is one it does not free once a later context started.
+        unusedClientTls_.reset(SSL_CTX_new(TLS_client_method()));
+        info.provided_client_ssl_ctx = unusedClientTls_.get();
     }
     onEventLoop_ = false;
     if (loop_.Available()) {
@@ -224,8 +234,10 @@ bool HttpServer::Start(const HttpServerSettings& settings) {
     }
     if (context_ == nullptr) {
         protocols_.reset();
+        unusedClientTls_.reset();
         return failed();
     }
+    acceptPause_.Watch(context_, ListenPort(context_));
     log_.Line(kLogOk,
               "HTTP server: listening on %s://%s:%u (GET /health, GET /metrics - no auth; POST /certs/<slot> - %s)",
               https ? "https" : "http", settings_.bindAddress.c_str(), static_cast<unsigned>(settings_.port),
@@ -259,7 +271,7 @@ void HttpServer::ServiceFor(std::int64_t maxWaitNs) {
     if (context_ == nullptr) {
         return;
     }
-    loop_.Wait(context_, onEventLoop_, maxWaitNs);
+    loop_.Wait(context_, onEventLoop_, acceptPause_.WaitAtMost(clock_.SteadyNanoseconds(), maxWaitNs));
     AfterService();
 }
 
@@ -270,6 +282,7 @@ void HttpServer::Wake() {
 }
 
 void HttpServer::AfterService() {
+    acceptPause_.AfterPass(clock_.SteadyNanoseconds());
     SendFinished();
     CloseOverdue();
     ReturnMemoryWhenIdle();
@@ -279,10 +292,12 @@ void HttpServer::AfterService() {
 void HttpServer::Stop() {
     // The worker's job may still wake the context: it ends first.
     worker_.Stop();
+    acceptPause_.Forget();
     if (context_ != nullptr) {
         lws_context_destroy(context_);
         context_ = nullptr;
     }
+    unusedClientTls_.reset();
     connections_.clear();
     open_.clear();
     bodiesHeld_ = 0;
@@ -392,6 +407,7 @@ int HttpServer::OnHttpEvent(lws* wsi, int reason, void* in, std::size_t length) 
 }
 
 bool HttpServer::OnAccepted(lws* wsi) {
+    acceptPause_.Accepted();
     if (open_.size() >= maxConnections_) {
         lws* leaving = GiveWay();
         if (leaving == nullptr) {

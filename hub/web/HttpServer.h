@@ -1,5 +1,7 @@
 #pragma once
 
+#include <openssl/ssl.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "hub/log/LogSink.h"
+#include "hub/transport/ScAcceptPause.h"
 #include "hub/transport/ScEventLoop.h"
 #include "hub/web/HttpConnection.h"
 #include "hub/web/HttpResponse.h"
@@ -160,6 +163,9 @@ private:
     ZyrPlatform::HeapMemory& heap_;
     HttpServerSettings settings_;
     lws_context* context_ = nullptr;
+    ScAcceptPause acceptPause_;  // of context_'s listening socket
+    // The client TLS context handed to context_, which outlives it.
+    std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> unusedClientTls_{nullptr, &SSL_CTX_free};
     bool onEventLoop_ = false;
     std::unique_ptr<lws_protocols[]> protocols_;
     std::map<lws*, std::unique_ptr<HttpConnection>> connections_;

@@ -223,6 +223,7 @@ void HubWebInterface::Stop() {
     handoff_.Remove();
     updates_.Stop();
     feedback_.Stop();
+    refusals_.FlushAll();
 }
 
 }  // namespace ZyrSc

@@ -30,4 +30,9 @@ void WebRefusalLines::Flush() {
     limiter_.Flush();
 }
 
+void WebRefusalLines::FlushAll() {
+    const std::lock_guard<std::mutex> guard(lock_);
+    limiter_.FlushAll();
+}
+
 }  // namespace ZyrSc

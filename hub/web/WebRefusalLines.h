@@ -33,6 +33,8 @@ public:
     // Writes the summaries that are due; called regularly, so that one also
     // comes when its client has stopped.
     void Flush();
+    // Writes every summary, due or not: at a stop.
+    void FlushAll();
 
 private:
     LogSink& log_;

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace ZyrPlatform {
 namespace {
@@ -29,17 +31,38 @@ bool IntOption(int fd, int level, int name, int& value) {
     return ::getsockopt(fd, level, name, &value, &size) == 0;
 }
 
-// Whether the descriptor is a TCP socket listening on exactly `wanted`.
-bool ListensOn(int fd, const ListenAddress& wanted) {
+// Whether the descriptor is a listening TCP socket; its address into `address`.
+bool ListeningAddress(int fd, sockaddr_storage& address) {
     int listening = 0;
     int type = 0;
-    if (!IntOption(fd, SOL_SOCKET, SO_ACCEPTCONN, listening) || listening == 0 ||
-        !IntOption(fd, SOL_SOCKET, SO_TYPE, type) || type != SOCK_STREAM) {
+    socklen_t size = sizeof address;
+    return IntOption(fd, SOL_SOCKET, SO_ACCEPTCONN, listening) && listening != 0 &&
+           IntOption(fd, SOL_SOCKET, SO_TYPE, type) && type == SOCK_STREAM &&
+           ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0;
+}
+
+// Calls `each` with every open descriptor of the process until it gives true; whether one did.
+template <typename Each>
+bool AnyDescriptor(const Each& each) {
+    DIR* descriptors = ::opendir("/proc/self/fd");
+    if (descriptors == nullptr) {
         return false;
     }
+    bool found = false;
+    while (const dirent* entry = found ? nullptr : ::readdir(descriptors)) {
+        const std::string_view name = entry->d_name;
+        int fd = -1;
+        const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), fd);
+        found = error == std::errc() && end == name.data() + name.size() && fd != ::dirfd(descriptors) && each(fd);
+    }
+    ::closedir(descriptors);
+    return found;
+}
+
+// Whether the descriptor is a TCP socket listening on exactly `wanted`.
+bool ListensOn(int fd, const ListenAddress& wanted) {
     sockaddr_storage address{};
-    socklen_t size = sizeof address;
-    if (::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    if (!ListeningAddress(fd, address)) {
         return false;
     }
     const bool every = wanted.family == NumericAddressFamily::kNone;
@@ -159,20 +182,24 @@ bool ProcessListensOn(const std::string& host, std::uint16_t port) {
         ::inet_pton(AF_INET6, host.c_str(), &wanted.ipv6);
     }
     // The process's open descriptors, as the system lists them.
-    DIR* descriptors = ::opendir("/proc/self/fd");
-    if (descriptors == nullptr) {
+    return AnyDescriptor([&wanted](int fd) { return ListensOn(fd, wanted); });
+}
+
+std::vector<SocketHandle> ListeningSocketsOnPort(std::uint16_t port) {
+    std::vector<SocketHandle> found;
+    AnyDescriptor([&found, port](int fd) {
+        sockaddr_storage address{};
+        if (ListeningAddress(fd, address) && PortOfSocketAddress(&address) == port) {
+            found.push_back(static_cast<SocketHandle>(fd));
+        }
         return false;
-    }
-    bool found = false;
-    while (const dirent* entry = found ? nullptr : ::readdir(descriptors)) {
-        const std::string_view name = entry->d_name;
-        int fd = -1;
-        const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), fd);
-        found = error == std::errc() && end == name.data() + name.size() && fd != ::dirfd(descriptors) &&
-                ListensOn(fd, wanted);
-    }
-    ::closedir(descriptors);
+    });
     return found;
+}
+
+bool HasPendingConnection(SocketHandle socket) {
+    pollfd waiting{static_cast<int>(socket), POLLIN, 0};
+    return ::poll(&waiting, 1, 0) == 1 && (waiting.revents & POLLIN) != 0;
 }
 
 }  // namespace ZyrPlatform

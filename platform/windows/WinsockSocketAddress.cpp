@@ -176,4 +176,13 @@ bool ProcessListensOn(const std::string& host, std::uint16_t port) {
     return false;
 }
 
+std::vector<SocketHandle> ListeningSocketsOnPort(std::uint16_t /*port*/) {
+    return {};
+}
+
+bool HasPendingConnection(SocketHandle socket) {
+    WSAPOLLFD waiting{static_cast<SOCKET>(socket), POLLRDNORM, 0};
+    return WSAPoll(&waiting, 1, 0) == 1 && (waiting.revents & POLLRDNORM) != 0;
+}
+
 }  // namespace ZyrPlatform

@@ -116,11 +116,10 @@ TEST_F(HubConnector, TheConnectorHubIsReachedThroughItsPrimaryThenItsFailoverThe
     HubProcess restarted;
     HubProcessOptions options;
     options.folder = primary.folder.Path().string();
-    ASSERT_TRUE(restarted.Start(
-        kHub,
-        {"--sc-cert-dir", primary.certDir, "--sc-port", std::to_string(primary.port), "--no-update-check",
-         "--http-port", std::to_string(primary.httpPort)},
-        options));
+    ASSERT_TRUE(restarted.Start(kHub,
+                                {"--sc-cert-dir", primary.certDir, "--sc-port", std::to_string(primary.port),
+                                 "--no-update-check", "--http-port", std::to_string(primary.httpPort)},
+                                options));
     ASSERT_TRUE(restarted.WaitForOutput("BACnet/SC: listening for WebSocket/TLS connections"));
     // The primary is tried again 10 s after it failed, and 75 s after a
     // second failure when it was not back in time.
@@ -158,7 +157,8 @@ struct HubConnectorToTestHubs : ::testing::Test {
         if (!failoverUri.empty()) {
             arguments.insert(arguments.end(), {"--sc-failover-uri", failoverUri});
         }
-        return connector.StartListening(arguments);
+        // Dials come and go: each frees its TLS context, which the stop checks.
+        return connector.StartListening(arguments, HubTestBed::WithoutLeakSuppressions());
     }
 
     // The connector hub's device name, read by a device behind `hub`: the

@@ -111,18 +111,20 @@ TEST(HubLifecycleTest, AConfigurationFileWithAnUnknownKeyOrAnInvalidValueIsRefus
     }
 }
 
+// Each stop is clean: the hub has freed what it allocated, the leak
+// checker finding nothing without its suppressions.
 TEST(HubLifecycleTest, TheQKeySigintAndSigtermStopTheHub) {
     for (const int stop : {0, SIGINT, SIGTERM}) {
         SCOPED_TRACE(stop);
         HubTestBed bed(kHub);
-        ASSERT_TRUE(bed.Start());
+        ASSERT_TRUE(bed.Start({}, HubTestBed::WithoutLeakSuppressions()));
         ASSERT_TRUE(bed.process.WaitForOutput(HubTestBed::kReadyLine));
         if (stop == 0) {
             bed.process.Type("q");
         } else {
             bed.process.Signal(stop);
         }
-        EXPECT_EQ(bed.process.WaitForExit(), 0);
+        EXPECT_EQ(bed.process.WaitForExit(), 0) << bed.process.Error();
         EXPECT_TRUE(EndsWith(LastLine(bed.process.Output()), "[INFO] hub: FYI: stopped.")) << bed.process.Output();
     }
 }

@@ -460,7 +460,7 @@ TEST(HubWebTest, HttpTlsServesThePagesWithTheHubsCertificate) {
     HubTestBed bed(kHub);
     bed.EncryptPrivateKey("key-secret");
     const std::string config = bed.folder.Write("hub.conf", "sc-key-password = key-secret\n");
-    ASSERT_TRUE(bed.StartListening({"--config", config, "--http-tls"}));
+    ASSERT_TRUE(bed.StartListening({"--config", config, "--http-tls"}, HubTestBed::WithoutLeakSuppressions()));
     ASSERT_TRUE(bed.process.WaitForOutput("status page: https://127.0.0.1:" + std::to_string(bed.httpPort) + "/"));
     TestTlsConfig tls;
     tls.verifyPeer = false;

@@ -21,7 +21,8 @@ class FakeHostTransport final : public ZyrSc::ScHostTransport {
 public:
     std::deque<ZyrSc::ScReceivedFrame> frames;
     std::deque<ZyrSc::ScWebSocketStatus> statuses;
-    std::set<std::string> open;  // connection strings SendFrame accepts
+    std::set<std::string> open;                               // connection strings SendFrame accepts
+    bool lastSendDropped = false;                             // what LastSendDropped gives
     std::map<std::string, ZyrSc::ScPeerIdentity> identities;  // what PeerIdentity answers, by connection string
     std::map<std::string, ZyrSc::ScPeerInfo> peers;           // what AcceptedPeer answers, by connection string
     bool listening = false;
@@ -102,6 +103,7 @@ public:
         std::string connection;
         return NameConnection(number, connection) && SendFrame(connection, octets, length);
     }
+    bool LastSendDropped() const override { return lastSendDropped; }
     bool PopReceivedFrame(ZyrSc::ScReceivedFrame* out) override {
         if (frames.empty()) {
             return false;

@@ -13,7 +13,11 @@ void Put(const std::filesystem::path& path, const std::string& contents) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << contents;
 }
 
-std::string PortFolder() { return "cert1/device-" + std::to_string(HubTestBed::kDevice) + "/port-2"; }
+std::string PortFolder() {
+    std::string folder = "cert1/device-";
+    folder.append(std::to_string(HubTestBed::kDevice)).append("/port-2");
+    return folder;
+}
 
 }  // namespace
 
@@ -56,9 +60,9 @@ void HubTestBed::EncryptPrivateKey(const std::string& password) const {
 }
 
 std::vector<std::string> HubTestBed::Arguments(const std::vector<std::string>& extra) const {
-    std::vector<std::string> arguments{"--sc-cert-dir", certDir,     "--sc-port",
-                                       std::to_string(port), "--no-update-check", "--http-port",
-                                       std::to_string(httpPort)};
+    std::vector<std::string> arguments{
+        "--sc-cert-dir",         certDir, "--sc-port", std::to_string(port), "--no-update-check", "--http-port",
+        std::to_string(httpPort)};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     return arguments;
 }
@@ -74,8 +78,8 @@ bool HubTestBed::Start(const std::vector<std::string>& extra, HubProcessOptions 
     return process.Start(program_, Arguments(extra), options);
 }
 
-bool HubTestBed::StartListening(const std::vector<std::string>& extra) {
-    return Start(extra) && process.WaitForOutput(kReadyLine) &&
+bool HubTestBed::StartListening(const std::vector<std::string>& extra, HubProcessOptions options) {
+    return Start(extra, std::move(options)) && process.WaitForOutput(kReadyLine) &&
            process.WaitForOutput("BACnet/SC: listening for WebSocket/TLS connections");
 }
 

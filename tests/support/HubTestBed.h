@@ -28,8 +28,8 @@ public:
     const TestCertificate& hubCert;
     const TestCertificate& deviceCert;
     const TestCertificate& device2Cert;
-    TempDir folder;        // the hub's working folder
-    std::string certDir;   // <folder>/certs
+    TempDir folder;       // the hub's working folder
+    std::string certDir;  // <folder>/certs
     std::uint16_t port;
     std::uint16_t httpPort;  // of the status page and the health documents
     HubProcess process;
@@ -48,7 +48,14 @@ public:
     // no update check, the HTTP port and the extra arguments.
     bool Start(const std::vector<std::string>& extra = {}, HubProcessOptions options = {});
     // Start, then wait for the device's ready line and the listener.
-    bool StartListening(const std::vector<std::string>& extra = {});
+    bool StartListening(const std::vector<std::string>& extra = {}, HubProcessOptions options = {});
+    // Options under which the program runs without the leak checker's
+    // suppressions: at a clean stop it has freed what it allocated.
+    static HubProcessOptions WithoutLeakSuppressions() {
+        HubProcessOptions options;
+        options.environment = {"LSAN_OPTIONS="};
+        return options;
+    }
     // Presses q and waits for the end; the exit status.
     std::optional<int> Quit();
 

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/OctetText.h"
+#include "platform/fake/FakeClock.h"
 #include "tests/support/FakeHostTransport.h"
 #include "tests/support/FakeLogSink.h"
 #include "tests/support/FakeStackApi.h"
+#include "tests/support/OctetText.h"
 #include "tests/support/ScTransportTestBed.h"
-#include "platform/fake/FakeClock.h"
 
 namespace ZyrTest {
 namespace {
@@ -110,8 +110,10 @@ TEST_F(Binding, RepeatedFrameLinesAreSummarisedPerListener) {
     lines.Flush();
     const std::string left = std::to_string(frames - ZyrSc::LogRepeatLimiter::kDefaultBurst);
     EXPECT_EQ(log.Lines(ZyrSc::kLogInfo),
-              "log: " + left + " more \"RX\" line(s) from wss://0.0.0.0:4443/ left out in the last 10 s\n"
-              "log: " + left + " more \"TX\" line(s) from wss://0.0.0.0:4443/ left out in the last 10 s\n");
+              "log: " + left +
+                  " more \"RX\" line(s) from wss://0.0.0.0:4443/ left out in the last 10 s\n"
+                  "log: " +
+                  left + " more \"TX\" line(s) from wss://0.0.0.0:4443/ left out in the last 10 s\n");
 }
 
 TEST_F(Binding, FramesTheStackCannotTakeAreDroppedWithALine) {
@@ -158,6 +160,22 @@ TEST_F(Binding, SendsGoToTheNamedPeerOfItsPortOnly) {
               "TX 3 bytes to peer 192.0.2.7:55554 (Network Port 2)\n"
               "TX 0 bytes to a connection that has closed (Network Port 2) - FAILED (unknown/closed peer)\n")
         << "nothing is printed for another port";
+}
+
+// A frame dropped because the peer, connected, has not taken what waits
+// for it is told so; a connection that is gone keeps its own words.
+TEST_F(Binding, AFrameDroppedForAFullQueueIsToldApartFromAClosedPeer) {
+    const std::string connection = "wss://0.0.0.0:4443/|client=7";
+    transport.peers[connection].address = "192.0.2.7:55554";
+    transport.lastSendDropped = true;
+    const std::uint8_t octets[3] = {0x01, 0x02, 0x03};
+    EXPECT_EQ(Send(connection, kPort), 0);
+    EXPECT_EQ(stack.callbacks.CallbackSendMessageToConnection(octets, 3, 8, kPort), 0u)
+        << "no connection of that number: nothing was dropped";
+    EXPECT_EQ(log.Lines(ZyrSc::kLogInfo),
+              "TX 0 bytes to peer 192.0.2.7:55554 (Network Port 2) - DROPPED (the peer is connected but has not "
+              "taken what waits for it)\n"
+              "TX 0 bytes to a connection that has closed (Network Port 2) - FAILED (unknown/closed peer)\n");
 }
 
 // The stack asks for a connection's certificate identity and gets the
@@ -229,9 +247,9 @@ TEST(BindingLifetime, WithoutARegisteredBindingTheCallbacksAnswerNothing) {
     std::uint8_t length = 0;
     std::uint32_t port = 0;
     EXPECT_EQ(ScPortBinding::OnStackReceiveMessage(message, 16, connection, &length, nullptr, nullptr, 255, &port), 0);
-    EXPECT_EQ(ScPortBinding::OnStackSendMessage(message, 1, reinterpret_cast<const std::uint8_t*>("peer"), 4, kPort,
-                                                false),
-              0);
+    EXPECT_EQ(
+        ScPortBinding::OnStackSendMessage(message, 1, reinterpret_cast<const std::uint8_t*>("peer"), 4, kPort, false),
+        0);
     transport.identities["peer"] = {};
     EXPECT_FALSE(ScPortBinding::OnStackGetPeerIdentity(reinterpret_cast<const std::uint8_t*>("peer"), 4, kPort, message,
                                                        &length, 16));

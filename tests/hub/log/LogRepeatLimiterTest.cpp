@@ -176,6 +176,38 @@ TEST_F(RepeatedLines, AllPeersTogetherWriteAtMostTheBudgetOfAKindAMinute) {
     EXPECT_TRUE(limiter.Admit(Kind::kTlsRefused, {}, {"10.0.9.9", {}, {}})) << "a new minute";
 }
 
+// At a stop every count of lines left out is told at once, due or not:
+// a source's, and the budget of all peers' lines (its own, or a shared one
+// by its owner); nothing is told twice.
+TEST_F(RepeatedLines, AtAStopEverySummaryNotYetDueIsWritten) {
+    Feed(Kind::kOversizedFrame, "192.0.2.7", 8);
+    for (std::uint32_t i = 0; i < LogLineBudget::kLinesPerWindow + 2; ++i) {
+        limiter.Admit(Kind::kTlsRefused, {}, {"10.0.0." + std::to_string(i), {}, {}});
+    }
+    clock.Advance(3s);
+    limiter.Flush();
+    EXPECT_TRUE(log.entries.empty()) << "nothing is due yet";
+    limiter.FlushAll();
+    EXPECT_EQ(log.Lines(kLogInfo),
+              "log: 3 more \"oversized frame\" line(s) from 192.0.2.7 left out in the last 3 s\n"
+              "log: 2 more \"TLS handshake rejected\" line(s) caused by peers left out in the last 3 s (at most 60 "
+              "a minute are written)\n");
+    log.Clear();
+    limiter.FlushAll();
+    EXPECT_TRUE(log.entries.empty()) << "told once";
+
+    LogLineBudget shared(log);
+    LogRepeatLimiter sharing(clock, log, LogRepeatLimiter::kDefaultBurst, LogRepeatLimiter::kDefaultIntervalNs,
+                             &shared);
+    for (std::uint32_t i = 0; i < LogLineBudget::kLinesPerWindow + 1; ++i) {
+        sharing.Admit(Kind::kTlsRefused, {}, {"10.0.1." + std::to_string(i), {}, {}});
+    }
+    sharing.FlushAll();
+    EXPECT_TRUE(log.entries.empty()) << "a shared budget is its owner's to flush";
+    shared.FlushAll(clock.CoarseSteadyNanoseconds());
+    EXPECT_EQ(log.entries.size(), 1u);
+}
+
 // Many certificates fill no more than the table's bound.
 TEST_F(RepeatedLines, ManyCertificatesKeepTheTableBounded) {
     for (int i = 0; i < 5000; ++i) {

@@ -35,6 +35,22 @@ struct Connector : ::testing::Test {
     }
 };
 
+// A password-protected key, unlocked, signs the dial as a plain one does.
+TEST_F(Connector, AnUnlockedEncryptedKeyDials) {
+    auto files = bed.Files();
+    files.key = bed.pki.WriteEncryptedKey("hub-key-locked.pem", bed.hubCert, "pa55").string();
+    bed.transport.Configure(files, "hub.bsc.bacnet.org");
+    bed.keyPassword.text = "pa55";
+    bed.transport.ReloadCertificates();
+    auto remote = Remote(remoteCert, bed.ca);
+    const std::string uri = "wss://127.0.0.1:" + std::to_string(remote->Port()) + "/";
+    ASSERT_TRUE(bed.transport.Connect(uri));
+    ASSERT_TRUE(remote->Accept()) << remote->Error();
+    const auto statuses = StatusesWithin(5s);
+    ASSERT_EQ(statuses.size(), 1u);
+    EXPECT_EQ(statuses[0].status, ZyrBACnetStack::BACnetStackConstants::kWebSocketConnected);
+}
+
 TEST_F(Connector, DialsWithMutualTlsAndCarriesFramesBothWays) {
     auto remote = Remote(remoteCert, bed.ca);
     const std::string uri = "wss://127.0.0.1:" + std::to_string(remote->Port());  // no path: "/" is dialled
@@ -82,7 +98,8 @@ TEST_F(Connector, QueuedFramesReachTheRemoteHubMaskedIntactAndInOrder) {
     ASSERT_TRUE(remote->Accept()) << remote->Error();
     ASSERT_EQ(StatusesWithin(5s).size(), 1u);
     std::vector<std::vector<std::uint8_t>> messages;
-    for (const std::size_t length : {std::size_t{4}, std::size_t{125}, std::size_t{126}, std::size_t{1600}, std::size_t{4}, std::size_t{300}}) {
+    for (const std::size_t length :
+         {std::size_t{4}, std::size_t{125}, std::size_t{126}, std::size_t{1600}, std::size_t{4}, std::size_t{300}}) {
         std::vector<std::uint8_t> message(length);
         for (std::size_t k = 0; k < length; ++k) {
             message[k] = static_cast<std::uint8_t>(length + k);

@@ -1,3 +1,4 @@
+#include "hub/transport/ScConnectionText.h"
 #include "tests/support/BvlcScTestMessages.h"
 #include "tests/support/ScTransportTestBed.h"
 
@@ -22,6 +23,14 @@ ScTransportCounters Counters(const ScTransportTestBed& bed) {
     ScTransportCounters counters;
     bed.transport.GetCounters(counters);
     return counters;
+}
+
+// Queues the stack's relay of `frame` for the accepted connection `to`, as
+// the hub function relays, charged to the frame's sender.
+bool Relay(ScTransportTestBed& bed, const std::string& to, const ZyrSc::ScReceivedFrame& frame) {
+    const auto number = ZyrSc::ClientNumberOfConnection(to, bed.uri);
+    return number && bed.transport.SendFrameToConnection(*number, frame.payload.data(),
+                                                         static_cast<std::uint16_t>(frame.payload.size()));
 }
 
 struct Frames : ::testing::Test {
@@ -346,8 +355,7 @@ TEST(FramesTransmitHold, AConvergingBurstToAReaderIsDeliveredWholeAndInOrder) {
         bed.transport.ServiceListener();
         ZyrSc::ScReceivedFrame frame;
         while (!receiverConnection.empty() && bed.transport.PopReceivedFrame(&frame)) {
-            ASSERT_TRUE(bed.transport.SendFrame(receiverConnection, frame.payload.data(),
-                                                static_cast<std::uint16_t>(frame.payload.size())));
+            ASSERT_TRUE(Relay(bed, receiverConnection, frame));
         }
     };
     ScTestPeer receiver(bed.PeerOptions(bed.deviceCert), relay);
@@ -408,6 +416,20 @@ std::vector<std::uint8_t> RelayedBroadcast(std::size_t sequence, std::size_t siz
     return BvlcSc::Message(BvlcSc::kEncapsulatedNpdu, static_cast<std::uint16_t>(sequence), npdu, addressing);
 }
 
+// Sends `frame` of the stack's own to the connection until the transport
+// refuses one, or twice the most a queue holds went; gives the frames queued.
+std::size_t SendUntilRefused(ScTransportTestBed& bed, const std::string& connection,
+                             const std::vector<std::uint8_t>& frame) {
+    std::size_t queued = 0;
+    while (queued < 2 * ScTransport::kTxMaxOctets / frame.size() &&
+           bed.transport.SendFrame(connection, frame.data(), static_cast<std::uint16_t>(frame.size()))) {
+        if (++queued % 256 == 0) {
+            bed.transport.ServiceListener();
+        }
+    }
+    return queued;
+}
+
 // A peer that reads nothing is closed for its own backlog, never for its
 // size: unicasts wait for it up to the most a queue holds, the one beyond
 // is dropped and counted, and the connection goes once it has read nothing
@@ -420,13 +442,7 @@ TEST(FramesTransmitBound, APeerThatReadsNothingKeepsItsUnicastsUpToTheMostAndIsC
     ASSERT_TRUE(sleeper);
     const std::string connection = bed.transport.GetPeers().at(0).connection;
     const std::vector<std::uint8_t> frame(ScTransport::kMaxMessageLength, 0x33);
-    std::size_t queued = 0;
-    while (queued < 2 * ScTransport::kTxMaxOctets / frame.size() &&
-           bed.transport.SendFrame(connection, frame.data(), static_cast<std::uint16_t>(frame.size()))) {
-        if (++queued % 256 == 0) {
-            bed.transport.ServiceListener();
-        }
-    }
+    const std::size_t queued = SendUntilRefused(bed, connection, frame);
     EXPECT_GE(queued, ScTransport::kTxMaxOctets / (frame.size() + 4)) << "the socket took some, the queue the most";
     EXPECT_LT(queued, 2 * ScTransport::kTxMaxOctets / frame.size()) << "the one beyond the most is dropped";
     bed.ServiceFor(50ms);
@@ -481,8 +497,7 @@ TEST(FramesTransmitBound, ABroadcastOnePeerCannotTakeIsDroppedForItAloneAndHolds
         // A few at a time, as a device's messages come in.
         for (int i = 0; i < 8 && receivers.size() == 2 && bed.transport.PopReceivedFrame(&frame); ++i) {
             for (const std::string& to : receivers) {
-                EXPECT_TRUE(bed.transport.SendFrame(to, frame.payload.data(),
-                                                    static_cast<std::uint16_t>(frame.payload.size())));
+                EXPECT_TRUE(Relay(bed, to, frame));
             }
         }
     };
@@ -548,8 +563,7 @@ TEST(FramesTransmitBound, TheHoldOfAUnicastSenderEndsWithItsDestinationsClose) {
         ZyrSc::ScReceivedFrame frame;
         while (!readerConnection.empty() && bed.transport.PopReceivedFrame(&frame)) {
             // The tag in the second octet names the destination: 1 the sleeper, 2 the reader.
-            const std::string& to = frame.payload.at(1) == 1 ? sleeperConnection : readerConnection;
-            bed.transport.SendFrame(to, frame.payload.data(), static_cast<std::uint16_t>(frame.payload.size()));
+            Relay(bed, frame.payload.at(1) == 1 ? sleeperConnection : readerConnection, frame);
         }
     };
     auto sleeper = NonReader(bed);
@@ -589,6 +603,34 @@ TEST(FramesTransmitBound, TheHoldOfAUnicastSenderEndsWithItsDestinationsClose) {
     ASSERT_TRUE(message) << "the sender went on once the sleeper was closed";
     EXPECT_EQ(bed.OpenConnections(), 2u);
     EXPECT_EQ(Counters(bed).txQueueOverflows, 1u);
+}
+
+// What the stack sends of its own (answers, notifications) into a queue
+// that is not taken holds nobody back, not even the peer whose frame the
+// stack took last: that peer goes on being read. The unicast beyond the
+// most a queue holds is dropped, and the transport tells so.
+TEST(FramesTransmitBound, TheStacksOwnFramesToAFullQueueHoldNobodyBack) {
+    ScTransportTestBed bed;
+    bed.transport.SetConnectWaitTimeout(0);  // these peers send no Connect-Request
+    ASSERT_TRUE(bed.Listen());
+    auto sleeper = NonReader(bed);
+    auto sender = bed.ConnectedPeer();
+    ASSERT_TRUE(sleeper && sender);
+    const std::string sleeperConnection = bed.transport.GetPeers().at(0).connection;
+    ASSERT_TRUE(sender->SendBinary(Tagged(2, 1, 64).front()));
+    ZyrSc::ScReceivedFrame taken;
+    ASSERT_TRUE(bed.ServiceUntil([&] { return bed.transport.PopReceivedFrame(&taken); }));
+
+    const std::vector<std::uint8_t> frame(ScTransport::kMaxMessageLength, 0x33);
+    SendUntilRefused(bed, sleeperConnection, frame);
+    EXPECT_TRUE(bed.transport.LastSendDropped()) << "dropped for the full queue of an open connection";
+    EXPECT_EQ(Counters(bed).txHolds, 0u);
+    const std::uint64_t before = Counters(bed).rxMessages;
+    ASSERT_TRUE(sender->SendBinary(Tagged(2, 1, 64).front()));
+    EXPECT_TRUE(bed.ServiceUntil([&] { return Counters(bed).rxMessages > before; }, 5s))
+        << "the peer whose frame the stack took last is still read";
+    EXPECT_FALSE(bed.transport.SendFrame(sleeperConnection + "x", frame.data(), 1));
+    EXPECT_FALSE(bed.transport.LastSendDropped()) << "an unknown connection is not a dropped frame";
 }
 
 TEST(FramesConnectWait, PeerWithoutConnectRequestIsClosedAfterTheWait) {

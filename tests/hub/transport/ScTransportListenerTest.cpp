@@ -369,3 +369,26 @@ TEST(ListenerKeyLog, SessionSecretsOfAcceptedConnectionsAreLogged) {
 
 }  // namespace
 }  // namespace ZyrTest
+
+namespace ZyrTest {
+namespace {
+
+// What the limiters of the transport left out and was not due yet is told
+// when it stops.
+TEST(TransportStop, TheSummariesNotYetDueAreWrittenAtTheStop) {
+    ScTransportTestBed bed;
+    auto transport = std::make_unique<ZyrSc::ScTransport>(bed.Services());
+    for (int i = 0; i < 8; ++i) {
+        transport->RepeatedLines().Admit(ZyrSc::LogLineKind::kSent, "wss://0.0.0.0:4443/");
+    }
+    bed.Advance(2s);
+    transport->RepeatedLines().Flush();
+    EXPECT_EQ(bed.log.Text().find("left out"), std::string::npos) << "not due yet";
+    transport.reset();
+    EXPECT_NE(bed.log.Text().find("log: 3 more \"TX\" line(s) from wss://0.0.0.0:4443/ left out in the last 2 s"),
+              std::string::npos)
+        << bed.log.Text();
+}
+
+}  // namespace
+}  // namespace ZyrTest

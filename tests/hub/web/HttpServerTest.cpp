@@ -16,6 +16,7 @@
 #include "platform/fake/FakeClock.h"
 #include "platform/fake/FakeHeapMemory.h"
 #include "tests/support/FakeLogSink.h"
+#include "tests/support/NoDescriptorsLeft.h"
 #include "tests/support/OtherComputer.h"
 #include "tests/support/ProcessFootprint.h"
 #include "tests/support/ScTransportTestBed.h"
@@ -764,6 +765,29 @@ TEST(HttpServer, RefusesPlainHttpUploadsFromAnotherComputerButServesItsPages) {
     EXPECT_EQ(upload, "certificate upload over plain HTTP is taken from this computer only; turn on --http-tls.\n 403");
     EXPECT_TRUE(bed.stored.empty());
     EXPECT_NE(bed.log.Lines(ZyrSc::kLogWarning).find("plain HTTP from another computer"), std::string::npos);
+}
+
+// While the process has no descriptor left, a connection that waits to be
+// accepted does not make the server try again on every pass; once
+// descriptors are free again it is accepted after the pause.
+TEST(HttpServer, WithoutDescriptorsItPausesAcceptingAndAcceptsOnceTheyAreBack) {
+    HttpServerBed bed;
+    ASSERT_TRUE(bed.Start()) << bed.log.Text();
+    bed.server.Service();  // the sanitizer's checks of what a pass calls need a descriptor the first time
+    const int dialled = DialLoopback(bed.port);
+    ASSERT_GE(dialled, 0);
+    const int passes = WaitsForASecondWithoutDescriptors([&](std::int64_t ns) { bed.server.ServiceFor(ns); });
+    EXPECT_GE(passes, 0) << "the open-file limit could not be lowered";
+    EXPECT_LT(passes, 200) << "the server does not try again on every pass";
+    EXPECT_EQ(bed.server.OpenConnections(), 0u);
+    bed.clock.Advance(std::chrono::nanoseconds(ZyrSc::ScAcceptPause::kMostPauseNs));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (bed.server.OpenConnections() == 0 && std::chrono::steady_clock::now() < end) {
+        bed.server.ServiceFor(10'000'000);
+    }
+    EXPECT_EQ(bed.server.OpenConnections(), 1u) << "accepted once the pause is over";
+    bed.server.Stop();
+    ::close(dialled);
 }
 
 }  // namespace
