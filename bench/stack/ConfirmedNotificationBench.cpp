@@ -91,7 +91,7 @@ struct Bed {
     BACnetStackCallbackTable callbacks;
     BACnetDatabase database;
     BACnetNetworkLayer networkLayer;
-    const BACnetApplicationServicesBinding services;
+    const BACnetApplicationServicesBinding services{};
     BACnetRespondingStateMachine machine;
     BACnetApplicationEntry entry;
     FakeDataLink link;

@@ -104,7 +104,7 @@ protected:
     BACnetStackCallbackTable callbacks_;
     BACnetDatabase database_;
     BACnetNetworkLayer networkLayer_;
-    const BACnetApplicationServicesBinding services_;
+    const BACnetApplicationServicesBinding services_{};
     BACnetDataLinkLayer layer_;
 };
 
@@ -557,7 +557,7 @@ TEST(BACnetDataLinkLayerSetUp, RefusesMissingServices) {
     BACnetStackCallbackTable callbacks;
     BACnetDatabase database;
     BACnetNetworkLayer networkLayer;
-    const BACnetApplicationServicesBinding services;
+    const BACnetApplicationServicesBinding services{};
     StackLogCapture log;
     EXPECT_FALSE(layer.InitializeServices(nullptr, &database, &networkLayer, &services));
     EXPECT_FALSE(layer.InitializeServices(&callbacks, nullptr, &networkLayer, &services));

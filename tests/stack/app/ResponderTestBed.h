@@ -195,7 +195,7 @@ protected:
     BACnetStackCallbackTable callbacks_;
     BACnetDatabase database_;
     BACnetNetworkLayer networkLayer_;
-    const BACnetApplicationServicesBinding services_;
+    const BACnetApplicationServicesBinding services_{};
     BACnetRespondingStateMachine machine_;
     BACnetApplicationEntry entry_;
     FakeDataLink link_;

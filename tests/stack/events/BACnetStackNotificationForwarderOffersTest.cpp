@@ -150,7 +150,7 @@ protected:
     BACnetStackCallbackTable callbacks_;
     BACnetDatabase database_;
     BACnetNetworkLayer networkLayer_;
-    const BACnetApplicationServicesBinding services_;
+    const BACnetApplicationServicesBinding services_{};
     BACnetDataLinkLayer layer_;
     BACnetStackNotificationForwarder* forwarder_ = nullptr;
     BACnetStackEventNotificationParameters record_;

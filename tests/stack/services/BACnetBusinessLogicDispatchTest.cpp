@@ -79,7 +79,7 @@ Dispatched Dispatch(const std::string& hex, const std::function<void(BACnetNetwo
     // through the transaction the machine keeps for it.
     BACnetDatabase database;
     BACnetNetworkLayer networkLayer;
-    const BACnetApplicationServicesBinding services;
+    const BACnetApplicationServicesBinding services{};
     BACnetRespondingStateMachine machine;
     EXPECT_TRUE(machine.InitializeServices(bed.Callbacks(), &services));
     BACnetApplicationEntry entry;

@@ -171,7 +171,7 @@ protected:
     BACnetStackCallbackTable callbacks_;
     BACnetDatabase database_;
     BACnetNetworkLayer networkLayer_;
-    const BACnetApplicationServicesBinding services_;
+    const BACnetApplicationServicesBinding services_{};
     BACnetDataLinkLayer layer_;
 };
 

@@ -255,7 +255,7 @@ private:
     BACnetDBDevice device_;
     BACnetDatabase database_;
     BACnetNetworkLayer networkLayer_;
-    const BACnetApplicationServicesBinding services_;
+    const BACnetApplicationServicesBinding services_{};
     BACnetRespondingStateMachine machine_;
     BACnetApplicationEntry entry_;
     RecordingDataLink dataLink_;

@@ -105,7 +105,7 @@ protected:
     BACnetStackCallbackTable callbacks_;
     BACnetDatabase database_;
     BACnetNetworkLayer networkLayer_;
-    const BACnetApplicationServicesBinding services_;
+    const BACnetApplicationServicesBinding services_{};
     BACnetDataLinkLayer layer_;
     BACnetStackNotificationClass notificationClass_;
     BACnetStackEventNotificationParameters record_;
