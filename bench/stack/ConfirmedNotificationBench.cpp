@@ -26,6 +26,7 @@
 #include "stack/network/BACnetDataLink.h"
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/services/BACnetApplicationServicesBinding.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
 
 namespace {
@@ -90,6 +91,7 @@ struct Bed {
     BACnetStackCallbackTable callbacks;
     BACnetDatabase database;
     BACnetNetworkLayer networkLayer;
+    const BACnetApplicationServicesBinding services{};
     BACnetRespondingStateMachine machine;
     BACnetApplicationEntry entry;
     FakeDataLink link;
@@ -97,7 +99,7 @@ struct Bed {
     BACnetStackCOVSubscription* subscription = nullptr;
 
     Bed() {
-        entry.InitializeServices(&database, &machine, nullptr);
+        entry.InitializeServices(&database, &services, &machine, nullptr);
         callbacks.CallbackSendMessageForPort = &Host::Send;
         callbacks.CallbackGetSystemTime = &Host::Now;
         callbacks.CallbackGetPropertyUInt = &Host::GetUInt;
@@ -108,7 +110,8 @@ struct Bed {
         const std::array<std::uint8_t, 4> flags{};
         const BACnetPrimitiveREAL value(21.5F);
         if (database.AddDevice(kDevice) && database.AddObject(kDevice, kAnalogInput) &&
-            networkLayer.InitializeServices(&callbacks, &database) && machine.InitializeServices(&callbacks) &&
+            networkLayer.InitializeServices(&callbacks, &database) &&
+            machine.InitializeServices(&callbacks, &services) &&
             link.InitializeServices(&callbacks, &database, &networkLayer, &entry, &BACnetAPDUFactory)) {
             subscription = Device()->GetActiveCOVSubscriptions().AddOrUpdateSubscription(
                 18, BACnetObjectType::kAnalogInput, 1, BACnetPropertyIdentifier::kPresentValue, true, 0, flags.data(),

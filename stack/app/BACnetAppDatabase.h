@@ -7,7 +7,7 @@
 
 namespace ZyrBACnetStack {
 
-class BACnetDBDevice;
+class BACnetAppDevice;
 class BACnetStackCertificateManagementClient;
 class BACnetStackNetworkKey;
 class BACnetStackReceivedSegmentedResponses;
@@ -21,9 +21,10 @@ struct BACnetStackCallbackTable;
 // The device database (BACnetDatabase) implements it.
 class BACnetAppDatabase : public BACnetNetworkDatabase {
 public:
-    virtual BACnetDBDevice* GetMainDevice() const = 0;
+    // The node's own device, the first added; null when there is none.
+    virtual BACnetAppDevice* GetMainAppDevice() const = 0;
     // Empties `devices`, then appends every device in the order added.
-    virtual void GetDevices(std::vector<BACnetDBDevice*>& devices) const = 0;
+    virtual void GetAppDevices(std::vector<BACnetAppDevice*>& devices) const = 0;
     virtual bool GetInvokeId(const BACnetStackNetworkKey& peer, std::uint8_t* invokeId, std::uint64_t now) = 0;
     virtual bool AddSentConfirmedRequest(std::uint8_t invokeId, const BACnetStackNetworkKey& peer,
                                          const std::uint8_t* message, std::uint16_t messageLength,

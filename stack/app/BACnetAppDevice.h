@@ -12,6 +12,12 @@ namespace ZyrBACnetStack {
 // (BACnetDBDevice) implements it.
 class BACnetAppDevice : public BACnetNetworkDevice {
 public:
+    // The device a data link hands up as its network device; null for
+    // null. Every device the data links of a stack instance hand up is one
+    // its application database handed them, so the conversion names that
+    // contract rather than checking it.
+    static BACnetAppDevice* Of(BACnetNetworkDevice* device) { return static_cast<BACnetAppDevice*>(device); }
+
     // A BACnetSegmentation value.
     virtual std::uint8_t GetSegmentationSupported() const = 0;
     virtual std::uint32_t GetMaxSegmentsAccepted() const = 0;

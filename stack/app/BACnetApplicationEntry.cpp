@@ -1,9 +1,9 @@
 #include "stack/app/BACnetApplicationEntry.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/app/BACnetAppBusinessLogic.h"
 #include "stack/app/BACnetAppDatabase.h"
 #include "stack/app/BACnetAppDevice.h"
+#include "stack/app/BACnetApplicationServices.h"
 #include "stack/app/BACnetComplexACKPDU.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetRequestOrigin.h"
@@ -27,10 +27,11 @@
 
 namespace ZyrBACnetStack {
 
-void BACnetApplicationEntry::InitializeServices(BACnetDatabase* database,
+void BACnetApplicationEntry::InitializeServices(BACnetAppDatabase* database, const BACnetApplicationServices* services,
                                                 BACnetRespondingStateMachine* respondingStateMachine,
                                                 BACnetRequestOrigin* requestOrigin) {
     database_ = database;
+    services_ = services == nullptr ? &BACnetApplicationServices::Refusing() : services;
     respondingStateMachine_ = respondingStateMachine;
     requestOrigin_ = requestOrigin;
 }
@@ -43,21 +44,20 @@ BACnetApplicationEntry* BACnetApplicationEntry::Of(const BACnetDataLink& link) {
     return entry;
 }
 
-BACnetDatabase* BACnetApplicationEntry::DatabaseOf(const BACnetDataLink* link) {
+BACnetAppDatabase* BACnetApplicationEntry::DatabaseOf(const BACnetDataLink* link) {
     const auto* entry = link == nullptr ? nullptr : dynamic_cast<const BACnetApplicationEntry*>(link->GetUpperLayer());
     return entry == nullptr ? nullptr : entry->database_;
 }
 
 void BACnetApplicationEntry::DevicesToRespond(const BACnetDataLink& link, const BACnetNPDU& npdu,
-                                              std::vector<BACnetDBDevice*>& devices) const {
+                                              std::vector<BACnetAppDevice*>& devices) const {
     const BACnetNetworkLayer::Addressed addressed = link.GetNetworkLayer()->AddressedDevices(&npdu);
     if (addressed == BACnetNetworkLayer::Addressed::kNone || database_ == nullptr) {
         return;
     }
-    const BACnetAppDatabase* database = BACnetAppBusinessLogic::Get().AppDatabase(database_);
     if (addressed == BACnetNetworkLayer::Addressed::kEveryDevice) {
-        database->GetDevices(devices);
-    } else if (BACnetDBDevice* main = database->GetMainDevice(); main != nullptr) {
+        database_->GetAppDevices(devices);
+    } else if (BACnetAppDevice* main = database_->GetMainAppDevice(); main != nullptr) {
         devices.push_back(main);
     }
 }
@@ -86,12 +86,11 @@ bool BACnetApplicationEntry::ProcessAPDU(BACnetDataLink& link, BACnetPacket* inc
     if (database_ != nullptr && ProcessClientAnswer(link, incoming, networkParameters, response, dataOptions)) {
         return true;
     }
-    std::vector<BACnetDBDevice*> devices;
+    std::vector<BACnetAppDevice*> devices;
     DevicesToRespond(link, incoming->GetNPDU(), devices);
     const std::uint8_t type = incoming->GetAPDU()->GetPDUType();
-    for (BACnetDBDevice* device : devices) {
-        if (!BACnetDeviceCommunicationGate::AllowsReceive(BACnetAppBusinessLogic::Get().AppDevice(device),
-                                                          link.GetCallbacks(), *incoming)) {
+    for (BACnetAppDevice* device : devices) {
+        if (!BACnetDeviceCommunicationGate::AllowsReceive(device, link.GetCallbacks(), *incoming)) {
             continue;
         }
         response->Reset();
@@ -109,13 +108,11 @@ bool BACnetApplicationEntry::ProcessAPDU(BACnetDataLink& link, BACnetPacket* inc
                 break;
             case BACnetPDUType::kSimpleAck:
             case BACnetPDUType::kComplexAck:
-                BACnetAppBusinessLogic::Get().ProcessMessage(link.GetCallbacks(), device, incoming, &link,
-                                                             networkParameters, response);
+                services_->ProcessMessage(link.GetCallbacks(), device, incoming, &link, networkParameters, response);
                 break;
             default:
                 respondingStateMachine_->RunStateMachine(device, &link, incoming, networkParameters, response, {});
-                BACnetAppBusinessLogic::Get().ProcessMessage(link.GetCallbacks(), device, incoming, &link,
-                                                             networkParameters, response);
+                services_->ProcessMessage(link.GetCallbacks(), device, incoming, &link, networkParameters, response);
                 break;
         }
     }
@@ -225,7 +222,7 @@ bool BACnetApplicationEntry::InsertErrorAnswer(const BACnetDataLink& link,
                                                const char* insertText) const {
     // The destination check of ProcessAPDU: a request for another station
     // is not &link stack's to answer, nor to answer in that station's name.
-    std::vector<BACnetDBDevice*> devices;
+    std::vector<BACnetAppDevice*> devices;
     if (link.GetNetworkLayer() != nullptr) {
         DevicesToRespond(link, incoming.GetNPDU(), devices);
     }
@@ -234,8 +231,7 @@ bool BACnetApplicationEntry::InsertErrorAnswer(const BACnetDataLink& link,
                           "Not answering a malformed confirmed request that is addressed to no device of &link stack");
         return false;
     }
-    BACnetPDU* answer =
-        BACnetAppBusinessLogic::Get().CreateErrorPDU(errorContainer, request.GetServiceChoice(), invokeId);
+    BACnetPDU* answer = services_->CreateErrorPDU(errorContainer, request.GetServiceChoice(), invokeId);
     if (answer == nullptr) {
         BACNET_LOG_ERROR_IN("HandleProcessingErrors", "%s", createText);
         return false;
@@ -248,8 +244,7 @@ bool BACnetApplicationEntry::InsertErrorAnswer(const BACnetDataLink& link,
     // without a device keeps that header.
     BACnetNPDU& npdu = response->GetNPDU();
     npdu.Reset();
-    if (!link.GetNetworkLayer()->PrepareOutgoingNPDU(
-            &networkParameters, BACnetAppBusinessLogic::Get().AppDevice(devices.front()), &npdu, true)) {
+    if (!link.GetNetworkLayer()->PrepareOutgoingNPDU(&networkParameters, devices.front(), &npdu, true)) {
         BACNET_LOG_ERROR_IN("HandleProcessingErrors", "Failed to address the answer from the device");
         return false;
     }
@@ -294,7 +289,7 @@ bool BACnetApplicationEntry::InsertUnknownMessageReject(const BACnetDataLink& li
     return true;
 }
 
-void BACnetApplicationEntry::TransmitOutgoingPacket(BACnetDataLink& link, BACnetDBDevice* device,
+void BACnetApplicationEntry::TransmitOutgoingPacket(BACnetDataLink& link, BACnetAppDevice* device,
                                                     BACnetNetworkParameters* networkParameters, BACnetPacket* outgoing,
                                                     bool direct) const {
     if (direct) {
@@ -308,7 +303,7 @@ void BACnetApplicationEntry::TransmitOutgoingPacket(BACnetDataLink& link, BACnet
             link.AddressLocalBroadcast(broadcast);
             record = &broadcast;
         }
-        if (!link.ProcessOutgoingPacket(BACnetAppBusinessLogic::Get().AppDevice(device), record, outgoing)) {
+        if (!link.ProcessOutgoingPacket(device, record, outgoing)) {
             BACNET_LOG_ERROR("Failed to process the outgoing packet");
         }
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "stack/app/BACnetApplicationServices.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetDataLinkUpperLayer.h"
 #include "stack/network/BACnetSCHeaderOption.h"
@@ -12,8 +13,8 @@ namespace ZyrBACnetStack {
 
 class BACnetComplexACKPDU;
 class BACnetConfirmedRequestPDU;
-class BACnetDBDevice;
-class BACnetDatabase;
+class BACnetAppDatabase;
+class BACnetAppDevice;
 class BACnetNPDU;
 class BACnetPDU;
 class BACnetRequestOrigin;
@@ -36,18 +37,18 @@ public:
     BACnetApplicationEntry& operator=(const BACnetApplicationEntry&) = delete;
 
     // The database whose devices answer and whose tables the client side
-    // uses (handed on, as the services take it), the responding state
-    // machine, and where a received message is recorded while it is
-    // processed (null: nowhere).
-    void InitializeServices(BACnetDatabase* database, BACnetRespondingStateMachine* respondingStateMachine,
-                            BACnetRequestOrigin* requestOrigin);
-    BACnetDatabase* GetDatabase() const { return database_; }
+    // uses, the services a received APDU is dispatched to (null: every
+    // dispatch refused, logged), the responding state machine, and where a
+    // received message is recorded while it is processed (null: nowhere).
+    void InitializeServices(BACnetAppDatabase* database, const BACnetApplicationServices* services,
+                            BACnetRespondingStateMachine* respondingStateMachine, BACnetRequestOrigin* requestOrigin);
+    BACnetAppDatabase* GetDatabase() const { return database_; }
 
     // The entry a data link hands up to; null (logged) when the data link
     // has no upper layer or another one.
     static BACnetApplicationEntry* Of(const BACnetDataLink& link);
     // The database of the entry of `link`; null for no link or entry.
-    static BACnetDatabase* DatabaseOf(const BACnetDataLink* link);
+    static BACnetAppDatabase* DatabaseOf(const BACnetDataLink* link);
 
     // --- what the data links hand up ----------------------------------------
     bool DeliverAPDU(BACnetDataLink& link, BACnetPacket* incoming, BACnetNetworkParameters* networkParameters,
@@ -79,7 +80,7 @@ public:
     // Sends an answer of the application layer: `direct` straight through
     // the data link's ProcessOutgoingPacket, else through the responding
     // state machine, which ends (or segments) the transaction it answers.
-    void TransmitOutgoingPacket(BACnetDataLink& link, BACnetDBDevice* device,
+    void TransmitOutgoingPacket(BACnetDataLink& link, BACnetAppDevice* device,
                                 BACnetNetworkParameters* networkParameters, BACnetPacket* outgoing, bool direct) const;
     // The invoke id of a new confirmed request (a notification among them)
     // to the peer the data link's GetRequestPeer names for
@@ -91,7 +92,7 @@ public:
     // Adds the packet's Confirmed-Request to the sent-request table with the
     // device's APDU_Timeout and Number_Of_APDU_Retries; `resultCode` gets
     // BACnetStackSentConfirmedRequests' reason when given.
-    bool HandleConfirmedRequest(BACnetDataLink& link, BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
+    bool HandleConfirmedRequest(BACnetDataLink& link, BACnetStackCallbackTable* callbacks, BACnetAppDevice* device,
                                 BACnetNetworkParameters* networkParameters, BACnetPacket* packet,
                                 const std::uint8_t* encoded, std::uint16_t encodedLength,
                                 std::uint32_t* resultCode) const;
@@ -128,7 +129,7 @@ private:
     // The local devices of the database the NPDU is addressed to, as the
     // network layer tells which.
     void DevicesToRespond(const BACnetDataLink& link, const BACnetNPDU& npdu,
-                          std::vector<BACnetDBDevice*>& devices) const;
+                          std::vector<BACnetAppDevice*>& devices) const;
     // Places the answer to a malformed `request` that the container records
     // into `response`, from the device of this stack that `incoming` is
     // addressed to; none when it is addressed to no such device. The texts
@@ -171,7 +172,8 @@ private:
     // Whole seconds of the clock durations are measured on, 0 without one.
     static std::uint64_t Now(const BACnetDataLink& link);
 
-    BACnetDatabase* database_ = nullptr;
+    BACnetAppDatabase* database_ = nullptr;
+    const BACnetApplicationServices* services_ = &BACnetApplicationServices::Refusing();
     BACnetRespondingStateMachine* respondingStateMachine_ = nullptr;
     BACnetRequestOrigin* requestOrigin_ = nullptr;
 };

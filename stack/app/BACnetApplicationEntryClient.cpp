@@ -4,9 +4,9 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetAbortPDU.h"
-#include "stack/app/BACnetAppBusinessLogic.h"
 #include "stack/app/BACnetAppDatabase.h"
 #include "stack/app/BACnetAppDevice.h"
+#include "stack/app/BACnetApplicationServices.h"
 #include "stack/app/BACnetComplexACKPDU.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetErrorPDU.h"
@@ -41,11 +41,6 @@ constexpr std::uint64_t kMillisecondsPerSecond = 1000;
 constexpr std::uint32_t kReassemblySegmentTimeoutMultiplier = 4;
 constexpr std::uint32_t kDefaultApduSegmentTimeout = 5000;
 
-// The database's tables as the client side uses them.
-BACnetAppDatabase* AppDatabaseOf(BACnetDatabase* database) {
-    return BACnetAppBusinessLogic::Get().AppDatabase(database);
-}
-
 bool ReceivesSegments(const BACnetAppDevice* device) {
     if (device == nullptr) {
         return false;
@@ -64,13 +59,13 @@ std::uint32_t ReassemblyTimeout(const BACnetAppDevice& device) {
 // Whether the packet carries the first (or only) frame of a confirmed
 // request, which opens its transaction; a later segment belongs to the one
 // its first segment opened.
-bool OpensTransaction(const BACnetConfirmedRequestPDU& request, BACnetDatabase* database,
+bool OpensTransaction(const BACnetConfirmedRequestPDU& request, BACnetAppDatabase* database,
                       const BACnetStackNetworkKey& peer) {
     if (!request.IsSegmentedMessage()) {
         return true;
     }
     const BACnetStackSentConfirmedRequests* table =
-        database == nullptr ? nullptr : AppDatabaseOf(database)->GetSentConfirmedRequests();
+        database == nullptr ? nullptr : database->GetSentConfirmedRequests();
     return request.GetSequenceNumber() == 0 &&
            (table == nullptr || !table->IsRequestPending(request.GetInvokeId(), peer));
 }
@@ -83,7 +78,7 @@ bool BACnetApplicationEntry::NextInvokeId(const BACnetDataLink& link, const BACn
         BACNET_LOG_ERROR("Database does not exist");
         return false;
     }
-    return AppDatabaseOf(database_)->GetInvokeId(link.GetRequestPeer(networkParameters), invokeId, Now(link));
+    return database_->GetInvokeId(link.GetRequestPeer(networkParameters), invokeId, Now(link));
 }
 
 std::uint64_t BACnetApplicationEntry::Now(const BACnetDataLink& link) {
@@ -112,8 +107,8 @@ bool BACnetApplicationEntry::CreateConfirmedRequestTransactionBeforeSend(
         BACNET_LOG_ERROR("Cannot track a confirmed request without the sending device");
         return false;
     }
-    if (!HandleConfirmedRequest(link, link.GetCallbacks(), BACnetAppBusinessLogic::Get().DBDevice(device),
-                                networkParameters, packet, encoded, encodedLength, nullptr)) {
+    if (!HandleConfirmedRequest(link, link.GetCallbacks(), BACnetAppDevice::Of(device), networkParameters, packet,
+                                encoded, encodedLength, nullptr)) {
         return false;
     }
     *created = true;
@@ -121,7 +116,7 @@ bool BACnetApplicationEntry::CreateConfirmedRequestTransactionBeforeSend(
 }
 
 bool BACnetApplicationEntry::HandleConfirmedRequest(BACnetDataLink& link, BACnetStackCallbackTable* callbacks,
-                                                    BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
+                                                    BACnetAppDevice* device, BACnetNetworkParameters* networkParameters,
                                                     BACnetPacket* packet, const std::uint8_t* encoded,
                                                     std::uint16_t encodedLength, std::uint32_t* resultCode) const {
     if (resultCode != nullptr) {
@@ -138,25 +133,24 @@ bool BACnetApplicationEntry::HandleConfirmedRequest(BACnetDataLink& link, BACnet
             "requests");
         return false;
     }
-    const std::uint32_t deviceObject = BACnetAppBusinessLogic::Get().AppDevice(device)->GetDeviceObjectIdentifier();
+    const std::uint32_t deviceObject = device->GetDeviceObjectIdentifier();
     std::uint32_t apduTimeout = 0;
-    if (!BACnetAppBusinessLogic::Get().GetPropertyUInt(callbacks, device, deviceObject,
-                                                       BACnetPropertyIdentifier::kApduTimeout, &apduTimeout)) {
+    if (!services_->GetPropertyUInt(callbacks, device, deviceObject, BACnetPropertyIdentifier::kApduTimeout,
+                                    &apduTimeout)) {
         BACNET_LOG_ERROR("Failed to get the APDU Timeout");
         return false;
     }
     std::uint32_t retries = 0;
-    if (!BACnetAppBusinessLogic::Get().GetPropertyUInt(callbacks, device, deviceObject,
-                                                       BACnetPropertyIdentifier::kNumberOfApduRetries, &retries)) {
+    if (!services_->GetPropertyUInt(callbacks, device, deviceObject, BACnetPropertyIdentifier::kNumberOfApduRetries,
+                                    &retries)) {
         BACNET_LOG_ERROR("Failed to get the Number of APDU Retries");
         return false;
     }
     const std::uint64_t now = BACnetStackClock::MonotonicSeconds(callbacks);
-    if (!AppDatabaseOf(database_)->AddSentConfirmedRequest(
-            invokeId, link.GetRequestPeer(*networkParameters), encoded, encodedLength,
-            now + apduTimeout / kMillisecondsPerSecond, apduTimeout,
-            static_cast<std::uint8_t>(std::min<std::uint32_t>(retries, 255)), link.GetNetworkPortInstance(), resultCode,
-            now, callbacks)) {
+    if (!database_->AddSentConfirmedRequest(invokeId, link.GetRequestPeer(*networkParameters), encoded, encodedLength,
+                                            now + apduTimeout / kMillisecondsPerSecond, apduTimeout,
+                                            static_cast<std::uint8_t>(std::min<std::uint32_t>(retries, 255)),
+                                            link.GetNetworkPortInstance(), resultCode, now, callbacks)) {
         BACNET_LOG_ERROR("Failed to add the confirmed request to the list of sent confirmed requests");
         return false;
     }
@@ -169,7 +163,7 @@ void BACnetApplicationEntry::DiscardConfirmedRequestTransaction(BACnetDataLink& 
     std::uint8_t invokeId = 0;
     if (database_ != nullptr && networkParameters != nullptr && packet != nullptr &&
         packet->GetConfirmedRequestInvokeId(&invokeId)) {
-        AppDatabaseOf(database_)->RemoveSentConfirmedRequest(invokeId, link.GetRequestPeer(*networkParameters));
+        database_->RemoveSentConfirmedRequest(invokeId, link.GetRequestPeer(*networkParameters));
     }
 }
 
@@ -178,7 +172,7 @@ void BACnetApplicationEntry::DiscardConfirmedRequestTransaction(BACnetDataLink& 
 void BACnetApplicationEntry::ReportClientAbort(const BACnetDataLink& link, std::uint8_t invokeId, std::uint8_t reason,
                                                const BACnetNetworkParameters& networkParameters) const {
     if (database_ != nullptr) {
-        BACnetStackCertificateManagementClient& client = AppDatabaseOf(database_)->GetCertificateManagementClient();
+        BACnetStackCertificateManagementClient& client = database_->GetCertificateManagementClient();
         const BACnetStackNetworkKey peer = BACnetDataLink::GetAnswerPeer(networkParameters);
         if (client.IsAwaitingResponse(invokeId, peer)) {
             client.HandleRequestFailure(invokeId, peer, reason);
@@ -214,8 +208,7 @@ void BACnetApplicationEntry::AbortClientRequest(BACnetDataLink& link, std::uint8
                                                 const char* buildText, const char* sendText) const {
     SendClientPdu(link, new (std::nothrow) BACnetAbortPDU(reason, false, invokeId), networkParameters, response,
                   buildText, sendText);
-    if (AppDatabaseOf(database_)->RemoveSentConfirmedRequest(invokeId,
-                                                             BACnetDataLink::GetAnswerPeer(*networkParameters))) {
+    if (database_->RemoveSentConfirmedRequest(invokeId, BACnetDataLink::GetAnswerPeer(*networkParameters))) {
         ReportClientAbort(link, invokeId, reason, *networkParameters);
     }
 }
@@ -223,8 +216,7 @@ void BACnetApplicationEntry::AbortClientRequest(BACnetDataLink& link, std::uint8
 bool BACnetApplicationEntry::AbortAnswerOfRefusedWindow(BACnetDataLink& link, const BACnetComplexACKPDU& ack,
                                                         BACnetNetworkParameters* networkParameters,
                                                         BACnetPacket* response) const {
-    BACnetStackSentConfirmedRequests* table =
-        database_ == nullptr ? nullptr : AppDatabaseOf(database_)->GetSentConfirmedRequests();
+    BACnetStackSentConfirmedRequests* table = database_ == nullptr ? nullptr : database_->GetSentConfirmedRequests();
     if (table == nullptr || networkParameters == nullptr || response == nullptr ||
         !table->IsRequestPending(ack.GetInvokeId(), BACnetDataLink::GetAnswerPeer(*networkParameters))) {
         return false;
@@ -239,8 +231,7 @@ bool BACnetApplicationEntry::HandleUnexpectedPDUForSegmentingClient(BACnetDataLi
                                                                     BACnetNetworkParameters* networkParameters,
                                                                     BACnetPacket* response, bool segmentedComplexAck,
                                                                     bool isReject) const {
-    BACnetStackSentConfirmedRequests* table =
-        database_ == nullptr ? nullptr : AppDatabaseOf(database_)->GetSentConfirmedRequests();
+    BACnetStackSentConfirmedRequests* table = database_ == nullptr ? nullptr : database_->GetSentConfirmedRequests();
     if (table == nullptr || networkParameters == nullptr || response == nullptr) {
         return false;
     }
@@ -259,7 +250,7 @@ bool BACnetApplicationEntry::HandleUnexpectedPDUForSegmentingClient(BACnetDataLi
                   networkParameters, response,
                   "Failed to build the outgoing Abort for SEGMENTED_REQUEST(client) UnexpectedPDU_Received",
                   "Failed to send the outgoing Abort for SEGMENTED_REQUEST(client) UnexpectedPDU_Received");
-    AppDatabaseOf(database_)->RemoveSentConfirmedRequest(invokeId, peer);
+    database_->RemoveSentConfirmedRequest(invokeId, peer);
     ReportClientAbort(link, invokeId, BACnetAbortReasonCode::kInvalidApduInThisState, *networkParameters);
     return true;
 }
@@ -292,12 +283,12 @@ bool BACnetApplicationEntry::OfferToCertificateManagement(const BACnetPDU& apdu,
         default:
             return false;
     }
-    BACnetStackCertificateManagementClient& client = AppDatabaseOf(database_)->GetCertificateManagementClient();
+    BACnetStackCertificateManagementClient& client = database_->GetCertificateManagementClient();
     const BACnetStackNetworkKey peer = BACnetDataLink::GetAnswerPeer(networkParameters);
     if (!client.IsAwaitingResponse(invokeId, peer)) {
         return false;
     }
-    AppDatabaseOf(database_)->RemoveSentConfirmedRequest(invokeId, peer);
+    database_->RemoveSentConfirmedRequest(invokeId, peer);
     client.HandleResponse(invokeId, peer, apdu);
     return true;
 }
@@ -310,7 +301,7 @@ bool BACnetApplicationEntry::ProcessClientAnswer(BACnetDataLink& link, BACnetPac
         return true;
     }
     const auto matchAnswer = [&](std::uint8_t invokeId) {
-        networkParameters->SetResponseToSentRequest(AppDatabaseOf(database_)->MatchAnswerToSentConfirmedRequest(
+        networkParameters->SetResponseToSentRequest(database_->MatchAnswerToSentConfirmedRequest(
             invokeId, BACnetDataLink::GetAnswerPeer(*networkParameters), link.GetCallbacks()));
     };
     switch (apdu->GetPDUType()) {
@@ -351,7 +342,7 @@ bool BACnetApplicationEntry::ProcessSegmentedComplexAck(BACnetDataLink& link, BA
                                                         BACnetPacket* response,
                                                         std::span<const BACnetSCHeaderOption> dataOptions) const {
     using Responses = BACnetStackReceivedSegmentedResponses;
-    BACnetStackSentConfirmedRequests* table = AppDatabaseOf(database_)->GetSentConfirmedRequests();
+    BACnetStackSentConfirmedRequests* table = database_->GetSentConfirmedRequests();
     const std::uint8_t invokeId = ack.GetInvokeId();
     const BACnetStackNetworkKey peer = BACnetDataLink::GetAnswerPeer(*networkParameters);
     const std::uint64_t now = Now(link);
@@ -363,14 +354,14 @@ bool BACnetApplicationEntry::ProcessSegmentedComplexAck(BACnetDataLink& link, BA
         }
         return true;
     }
-    BACnetAppDevice* main = BACnetAppBusinessLogic::Get().AppDevice(AppDatabaseOf(database_)->GetMainDevice());
+    BACnetAppDevice* main = database_->GetMainAppDevice();
     if (!ReceivesSegments(main)) {
         AbortClientRequest(link, invokeId, BACnetAbortReasonCode::kInvalidApduInThisState, networkParameters, response,
                            "Failed to build the outgoing Abort invalidApduInThisState",
                            "Failed to send the outgoing Abort invalidApduInThisState");
         return true;
     }
-    Responses& responses = AppDatabaseOf(database_)->GetReceivedSegmentedResponses();
+    Responses& responses = database_->GetReceivedSegmentedResponses();
     const std::uint32_t timeout = ReassemblyTimeout(*main);
     responses.SetOptions(timeout, main->GetMaxSegmentsAccepted(), main->GetActualWindowSize());
     Responses::Outcome outcome;
@@ -401,7 +392,7 @@ bool BACnetApplicationEntry::ProcessSegmentedComplexAck(BACnetDataLink& link, BA
             return true;
         case Responses::kComplete:
             acknowledge(false);
-            AppDatabaseOf(database_)->RemoveSentConfirmedRequest(invokeId, peer);
+            database_->RemoveSentConfirmedRequest(invokeId, peer);
             if (outcome.serviceAck == nullptr) {
                 BACNET_LOG_ERROR(
                     "Segmented ComplexACK reassembly completed but the accumulated bytes failed to decode");

@@ -1,9 +1,9 @@
 #include "stack/app/BACnetDataLinkLayer.h"
 
 #include "stack/app/BACnetAPDUFactory.h"
-#include "stack/app/BACnetAppBusinessLogic.h"
 #include "stack/app/BACnetAppDatabase.h"
 #include "stack/app/BACnetAppDevice.h"
+#include "stack/app/BACnetApplicationServices.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetBVLLBase.h"
 #include "stack/network/BACnetDeviceCommunicationGate.h"
@@ -75,11 +75,14 @@ Link* ClaimInstance(std::array<Link, N>& links, std::uint8_t& count, std::uint32
 
 }  // namespace
 
-bool BACnetDataLinkLayer::InitializeServices(BACnetStackCallbackTable* callbacks, BACnetDatabase* database,
-                                             BACnetNetworkLayer* networkLayer, const BACnetIAmSource* iAmSource) {
+bool BACnetDataLinkLayer::InitializeServices(BACnetStackCallbackTable* callbacks, BACnetAppDatabase* database,
+                                             BACnetNetworkLayer* networkLayer,
+                                             const BACnetApplicationServices* services,
+                                             const BACnetIAmSource* iAmSource) {
     const char* missing = callbacks == nullptr      ? "Callbacks are NULL"
                           : database == nullptr     ? "Database is NULL"
                           : networkLayer == nullptr ? "NetworkLayer is NULL"
+                          : services == nullptr     ? "Application services are NULL"
                                                     : nullptr;
     if (missing != nullptr) {
         BACNET_LOG_ERROR("%s", missing);
@@ -90,8 +93,8 @@ bool BACnetDataLinkLayer::InitializeServices(BACnetStackCallbackTable* callbacks
     networkLayer_ = networkLayer;
     iAmSource_ = iAmSource;
     networkLayer->SetDataLinkLayer(this);
-    entry_.InitializeServices(database, &respondingStateMachine_, &requestOrigin_);
-    if (!respondingStateMachine_.InitializeServices(callbacks)) {
+    entry_.InitializeServices(database, services, &respondingStateMachine_, &requestOrigin_);
+    if (!respondingStateMachine_.InitializeServices(callbacks, services)) {
         BACNET_LOG_ERROR("Failed to initializeServices for the RespondingStateMachine");
         return false;
     }
@@ -189,7 +192,7 @@ bool BACnetDataLinkLayer::ProcessIncomingPacketForPort(const std::uint8_t* messa
     return true;
 }
 
-bool BACnetDataLinkLayer::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
+bool BACnetDataLinkLayer::ProcessOutgoingPacket(BACnetAppDevice* device, BACnetNetworkParameters* networkParameters,
                                                 std::uint8_t networkType, BACnetPacket* packet,
                                                 std::uint32_t networkPortInstance) {
     if (networkParameters == nullptr) {
@@ -200,8 +203,7 @@ bool BACnetDataLinkLayer::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNe
         BACNET_LOG_ERROR("Outgoing packet does not exist");
         return false;
     }
-    BACnetAppDevice* appDevice = BACnetAppBusinessLogic::Get().AppDevice(device);
-    if (!BACnetDeviceCommunicationGate::AllowsSend(appDevice, callbacks_, *packet, BACNET_LOG_SITE)) {
+    if (!BACnetDeviceCommunicationGate::AllowsSend(device, callbacks_, *packet, BACNET_LOG_SITE)) {
         return false;
     }
     if (networkParameters->GetMaxApduLengthAccepted() != BACnetNetworkParameters::kNoCode) {
@@ -212,7 +214,7 @@ bool BACnetDataLinkLayer::ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNe
         BACNET_LOG_ERROR("Unknown or unsupported networkType=[%u]", static_cast<unsigned>(networkType));
         return false;
     }
-    if (!link->ProcessOutgoingPacket(appDevice, networkParameters, packet)) {
+    if (!link->ProcessOutgoingPacket(device, networkParameters, packet)) {
         BACNET_LOG_ERROR("Failed to process the outgoing %s packet",
                          networkType == BACnetStackNetworkType::kIPv4   ? "BACnetIPv4"
                          : networkType == BACnetStackNetworkType::kMSTP ? "BACnetMSTP"
@@ -403,8 +405,7 @@ BACnetDataLinkSC* BACnetDataLinkLayer::FindSCDataLinkOwningConnection(const std:
 }
 
 bool BACnetDataLinkLayer::InitializeLink(BACnetDataLink& link) {
-    return link.InitializeServices(callbacks_, BACnetAppBusinessLogic::Get().AppDatabase(database_), networkLayer_,
-                                   &entry_, &BACnetAPDUFactory);
+    return link.InitializeServices(callbacks_, database_, networkLayer_, &entry_, &BACnetAPDUFactory);
 }
 
 bool BACnetDataLinkLayer::InitializeInstance(BACnetDataLink& link, std::uint8_t index, BACnetLogSite site,

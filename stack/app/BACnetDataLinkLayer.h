@@ -15,8 +15,9 @@
 
 namespace ZyrBACnetStack {
 
-class BACnetDBDevice;
-class BACnetDatabase;
+class BACnetAppDatabase;
+class BACnetAppDevice;
+class BACnetApplicationServices;
 class BACnetIAmSource;
 class BACnetNetworkLayer;
 class BACnetNetworkParameters;
@@ -43,10 +44,12 @@ public:
 
     // Hands every data link its services and this layer's application
     // entry, whose received messages are recorded in this layer's request
-    // origin; the BACnet/IP data links get `iAmSource` (null: they send no
-    // I-Am as a foreign device).
-    bool InitializeServices(BACnetStackCallbackTable* callbacks, BACnetDatabase* database,
-                            BACnetNetworkLayer* networkLayer, const BACnetIAmSource* iAmSource = nullptr);
+    // origin; the entry and the responding state machine get `services`;
+    // the BACnet/IP data links get `iAmSource` (null: they send no I-Am as
+    // a foreign device).
+    bool InitializeServices(BACnetStackCallbackTable* callbacks, BACnetAppDatabase* database,
+                            BACnetNetworkLayer* networkLayer, const BACnetApplicationServices* services,
+                            const BACnetIAmSource* iAmSource = nullptr);
     // The periodic work of the responding state machine and of every data
     // link in use; whether any reported a change.
     bool Loop();
@@ -61,7 +64,7 @@ public:
     // for BACnet/IP and MS/TP the one bound to `networkPortInstance`, for
     // BACnet/SC the one that knows the record's connection string, else
     // instance 0 of the type.
-    bool ProcessOutgoingPacket(BACnetDBDevice* device, BACnetNetworkParameters* networkParameters,
+    bool ProcessOutgoingPacket(BACnetAppDevice* device, BACnetNetworkParameters* networkParameters,
                                std::uint8_t networkType, BACnetPacket* packet, std::uint32_t networkPortInstance);
     // The data link ProcessOutgoingPacket picks; null for a network type it
     // does not serve.
@@ -151,7 +154,7 @@ private:
     BACnetRequestOrigin requestOrigin_;
     BACnetApplicationEntry entry_;
     BACnetStackCallbackTable* callbacks_ = nullptr;
-    BACnetDatabase* database_ = nullptr;
+    BACnetAppDatabase* database_ = nullptr;
     BACnetNetworkLayer* networkLayer_ = nullptr;
     const BACnetIAmSource* iAmSource_ = nullptr;
     bool incomingWarningGiven_ = false;

@@ -2,8 +2,8 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetAbortPDU.h"
-#include "stack/app/BACnetAppBusinessLogic.h"
 #include "stack/app/BACnetAppDevice.h"
+#include "stack/app/BACnetApplicationServices.h"
 #include "stack/app/BACnetComplexACKPDU.h"
 #include "stack/app/BACnetConfirmedRequestPDU.h"
 #include "stack/app/BACnetSegmentACKPDU.h"
@@ -31,11 +31,6 @@ namespace ZyrBACnetStack {
 namespace {
 
 using Record = BACnetStackRespondingStateMachineCurrentState;
-
-// The device a transaction runs for, with its segmentation settings.
-BACnetAppDevice* AppDeviceOf(BACnetDBDevice* device) {
-    return BACnetAppBusinessLogic::Get().AppDevice(device);
-}
 
 constexpr std::uint8_t kLargestWindowSize = 127;
 // The segment timer runs, from each segment of a request received, for four
@@ -103,18 +98,20 @@ BACnetRespondingStateMachine::~BACnetRespondingStateMachine() {
     table_.clear();
 }
 
-bool BACnetRespondingStateMachine::InitializeServices(BACnetStackCallbackTable* callbacks) {
-    if (callbacks == nullptr) {
-        BACNET_LOG_ERROR("Callbacks is null");
+bool BACnetRespondingStateMachine::InitializeServices(BACnetStackCallbackTable* callbacks,
+                                                      const BACnetApplicationServices* services) {
+    if (callbacks == nullptr || services == nullptr) {
+        BACNET_LOG_ERROR("%s", callbacks == nullptr ? "Callbacks is null" : "Application services are null");
         return false;
     }
     callbacks_ = callbacks;
+    services_ = services;
     return true;
 }
 
 // --- entry and look-up -----------------------------------------------------
 
-void BACnetRespondingStateMachine::RunStateMachine(BACnetDBDevice* device, BACnetDataLink* dataLink,
+void BACnetRespondingStateMachine::RunStateMachine(BACnetAppDevice* device, BACnetDataLink* dataLink,
                                                    BACnetPacket* incoming, BACnetNetworkParameters* networkParameters,
                                                    BACnetPacket* outgoing,
                                                    std::span<const BACnetSCHeaderOption> dataAttributes) {
@@ -126,7 +123,7 @@ void BACnetRespondingStateMachine::RunStateMachine(BACnetDBDevice* device, BACne
         BACNET_LOG_ERROR("%s", missing);
         return;
     }
-    const BACnetStackDeviceNetworkKey key(AppDeviceOf(device)->GetDeviceInstance(), networkParameters);
+    const BACnetStackDeviceNetworkKey key(device->GetDeviceInstance(), networkParameters);
     const BACnetPDU* apdu = incoming == nullptr ? nullptr : incoming->GetAPDU();
     bool hasInvokeId = incoming == nullptr;
     std::uint8_t invokeId = incoming == nullptr ? networkParameters->GetInvokeId() : 0;
@@ -371,7 +368,7 @@ void BACnetRespondingStateMachine::Loop() {
     }
 }
 
-void BACnetRespondingStateMachine::RunCurrentState(BACnetDBDevice* device, BACnetDataLink* dataLink,
+void BACnetRespondingStateMachine::RunCurrentState(BACnetAppDevice* device, BACnetDataLink* dataLink,
                                                    BACnetPacket* incoming, BACnetNetworkParameters* networkParameters,
                                                    BACnetPacket* outgoing, Record* record,
                                                    std::span<const BACnetSCHeaderOption> dataAttributes) {
@@ -410,7 +407,7 @@ bool BACnetRespondingStateMachine::Expired(std::uint64_t deadline) const {
     return HasClock() && BACnetStackClock::MonotonicSeconds(callbacks_) > deadline;
 }
 
-std::uint64_t BACnetRespondingStateMachine::ReplyTimerDeadline(BACnetDBDevice* device) const {
+std::uint64_t BACnetRespondingStateMachine::ReplyTimerDeadline(BACnetAppDevice* device) const {
     if (!HasClock() || device == nullptr) {
         return 0;
     }
@@ -433,11 +430,12 @@ std::uint64_t BACnetRespondingStateMachine::SegmentTimerDeadline(std::uint32_t m
     return BACnetStackClock::MonotonicSeconds(callbacks_) + seconds;
 }
 
-std::uint32_t BACnetRespondingStateMachine::DevicePropertyUInt(BACnetDBDevice* device, std::uint32_t propertyIdentifier,
+std::uint32_t BACnetRespondingStateMachine::DevicePropertyUInt(BACnetAppDevice* device,
+                                                               std::uint32_t propertyIdentifier,
                                                                std::uint32_t fallback) const {
     std::uint32_t value = 0;
-    return BACnetAppBusinessLogic::Get().GetPropertyUInt(
-               callbacks_, device, AppDeviceOf(device)->GetDeviceObjectIdentifier(), propertyIdentifier, &value)
+    return services_->GetPropertyUInt(callbacks_, device, device->GetDeviceObjectIdentifier(), propertyIdentifier,
+                                      &value)
                ? value
                : fallback;
 }
@@ -445,8 +443,7 @@ std::uint32_t BACnetRespondingStateMachine::DevicePropertyUInt(BACnetDBDevice* d
 // --- what the machine sends ------------------------------------------------
 
 void BACnetRespondingStateMachine::Dispatch(const Route& route, BACnetPacket* incoming, BACnetPacket* outgoing) const {
-    BACnetAppBusinessLogic::Get().ProcessMessage(callbacks_, route.device, incoming, route.dataLink,
-                                                 route.networkParameters, outgoing);
+    services_->ProcessMessage(callbacks_, route.device, incoming, route.dataLink, route.networkParameters, outgoing);
 }
 
 bool BACnetRespondingStateMachine::SendSegmentAck(const Route& route, BACnetPacket* packet, bool negative,
@@ -460,7 +457,7 @@ bool BACnetRespondingStateMachine::SendSegmentAck(const Route& route, BACnetPack
         return false;
     }
     packet->InsertAPDUAndTakeOwnership(ack);
-    if (!route.dataLink->ProcessOutgoingPacket(AppDeviceOf(route.device), route.networkParameters, packet)) {
+    if (!route.dataLink->ProcessOutgoingPacket(route.device, route.networkParameters, packet)) {
         BACNET_LOG_ERROR_AT(texts.site, "%s", texts.send);
         return false;
     }
@@ -476,7 +473,7 @@ bool BACnetRespondingStateMachine::SendAbort(const Route& route, BACnetPacket* p
         return false;
     }
     packet->InsertAPDUAndTakeOwnership(abort);
-    if (!route.dataLink->ProcessOutgoingPacket(AppDeviceOf(route.device), route.networkParameters, packet)) {
+    if (!route.dataLink->ProcessOutgoingPacket(route.device, route.networkParameters, packet)) {
         if (texts.send != nullptr) {
             BACNET_LOG_ERROR_AT(texts.site, "%s", texts.send);
         }
@@ -547,7 +544,7 @@ void BACnetRespondingStateMachine::RunIdleState(const Route& route, BACnetPacket
         Dispatch(route, incoming, outgoing);
         return;
     }
-    const std::uint8_t segmentation = AppDeviceOf(route.device)->GetSegmentationSupported();
+    const std::uint8_t segmentation = route.device->GetSegmentationSupported();
     if (segmentation == BACnetSegmentation::kSegmentedTransmit || segmentation == BACnetSegmentation::kNoSegmentation) {
         EndWithAbort(route, outgoing, record, BACnetAbortReasonCode::kSegmentationNotSupported,
                      {BACNET_LOG_SITE, "Failed to prepare abort segmentation not supported",
@@ -588,13 +585,13 @@ void BACnetRespondingStateMachine::StartSegmentedRequest(const Route& route, BAC
         return;
     }
     record->SetDataAttributes(dataAttributes);
-    const std::uint8_t actualWindow = std::min(window, AppDeviceOf(route.device)->GetActualWindowSize());
+    const std::uint8_t actualWindow = std::min(window, route.device->GetActualWindowSize());
     record->SetRequestActualWindowSize(actualWindow);
     record->SetRequestLastSequenceNumber(0);
     record->SetRequestInitialSequenceNumber(0);
     record->SetServices(route.device, route.dataLink, route.networkParameters);
     record->SetSegmentDeadline(
-        SegmentTimerDeadline(AppDeviceOf(route.device)->GetApduSegmentTimeout(), kReceivingSegmentTimerMultiplier));
+        SegmentTimerDeadline(route.device->GetApduSegmentTimeout(), kReceivingSegmentTimerMultiplier));
     if (!SendSegmentAck(route, outgoing, false, invokeId, 0, actualWindow,
                         {BACNET_LOG_SITE, "Failed to prepare SegmentACK", "Failed to process outgoing SegmentACK"})) {
         record->Reset();
@@ -662,7 +659,7 @@ void BACnetRespondingStateMachine::RunSegmentedRequestState(const Route& route, 
             record->SetDuplicateCount(0);
         }
         record->SetSegmentDeadline(
-            SegmentTimerDeadline(AppDeviceOf(route.device)->GetApduSegmentTimeout(), kReceivingSegmentTimerMultiplier));
+            SegmentTimerDeadline(route.device->GetApduSegmentTimeout(), kReceivingSegmentTimerMultiplier));
         return;
     }
     if (Expired(record->GetSegmentDeadline())) {
@@ -681,7 +678,7 @@ void BACnetRespondingStateMachine::AcceptRequestSegment(const Route& route, BACn
                                                         const BACnetConfirmedRequestPDU& segment) {
     const std::uint8_t invokeId = InvokeIdOf(record, route.networkParameters);
     const std::uint8_t sequenceNumber = segment.GetSequenceNumber();
-    const std::uint32_t maxSegments = AppDeviceOf(route.device)->GetMaxSegmentsAccepted();
+    const std::uint32_t maxSegments = route.device->GetMaxSegmentsAccepted();
     if (sequenceNumber >= maxSegments) {
         BACNET_LOG_ERROR("Received segmented request would exceed Max_Segments_Accepted=[%u] - refusing the segment",
                          maxSegments);
@@ -708,7 +705,7 @@ void BACnetRespondingStateMachine::AcceptRequestSegment(const Route& route, BACn
             record->SetRequestInitialSequenceNumber(sequenceNumber);
         }
         record->SetSegmentDeadline(
-            SegmentTimerDeadline(AppDeviceOf(route.device)->GetApduSegmentTimeout(), kReceivingSegmentTimerMultiplier));
+            SegmentTimerDeadline(route.device->GetApduSegmentTimeout(), kReceivingSegmentTimerMultiplier));
         return;
     }
     std::unique_ptr<BACnetConfirmedRequestPDU> reassembled(record->TakeAssembledReceivedRequestPDU());
@@ -771,7 +768,7 @@ void BACnetRespondingStateMachine::RunAwaitResponseState(const Route& route, BAC
                 break;
         }
         if (failure != nullptr) {
-            if (!route.dataLink->ProcessOutgoingPacket(AppDeviceOf(route.device), route.networkParameters, outgoing)) {
+            if (!route.dataLink->ProcessOutgoingPacket(route.device, route.networkParameters, outgoing)) {
                 BACNET_LOG_ERROR("%s", failure);
             }
             record->Reset();
@@ -806,21 +803,21 @@ void BACnetRespondingStateMachine::SendComplexAck(const Route& route, BACnetPack
     }
     const std::uint32_t length = ack->GetApduLength();
     const std::uint32_t maxApdu =
-        BACnetAppBusinessLogic::Get().GetMaxAPDULength(route.device, callbacks_, route.dataLink->GetDataLinkType(),
-                                                       route.networkParameters->GetMaxApduLengthAccepted());
+        services_->GetMaxAPDULength(route.device, callbacks_, route.dataLink->GetDataLinkType(),
+                                    route.networkParameters->GetMaxApduLengthAccepted());
     if (maxApdu == 0) {
         BACNET_LOG_ERROR("Failed to get max apdu length");
         record->Reset();
         return;
     }
     if (length <= maxApdu) {
-        if (!route.dataLink->ProcessOutgoingPacket(AppDeviceOf(route.device), route.networkParameters, outgoing)) {
+        if (!route.dataLink->ProcessOutgoingPacket(route.device, route.networkParameters, outgoing)) {
             BACNET_LOG_ERROR("Failed to process outgoing complexACK");
         }
         record->Reset();
         return;
     }
-    const std::uint8_t segmentation = AppDeviceOf(route.device)->GetSegmentationSupported();
+    const std::uint8_t segmentation = route.device->GetSegmentationSupported();
     if (segmentation == BACnetSegmentation::kSegmentedReceive || segmentation == BACnetSegmentation::kNoSegmentation ||
         !route.networkParameters->GetSegmentedResponseAccepted()) {
         EndWithAbort(route, outgoing, record, BACnetAbortReasonCode::kSegmentationNotSupported,
@@ -835,7 +832,7 @@ void BACnetRespondingStateMachine::SendComplexAck(const Route& route, BACnetPack
     const std::uint32_t payload = length - BACnetComplexACKPDU::kHeaderLength;
     const std::uint32_t segments = room == 0 ? std::numeric_limits<std::uint32_t>::max() : (payload + room - 1) / room;
     if (segments > BACnetConfirmedRequestPDU::SegmentsToSend(route.networkParameters->GetMaxSegmentsAccepted(),
-                                                             AppDeviceOf(route.device)->GetMaxSegmentsToSend())) {
+                                                             route.device->GetMaxSegmentsToSend())) {
         EndWithAbort(route, outgoing, record, BACnetAbortReasonCode::kBufferOverflow,
                      {BACNET_LOG_SITE, "Failed to prepare abort buffer overflow", "Failed to process outgoing abort"});
         return;
@@ -857,9 +854,9 @@ void BACnetRespondingStateMachine::SendComplexAck(const Route& route, BACnetPack
     }
     kept->InsertAPDUAndTakeOwnership(whole.release());
     record->InsertOutgoingPacketAndTakeOwnership(kept.release());
-    const std::uint8_t proposedWindow = AppDeviceOf(route.device)->GetProposedWindowSize();
+    const std::uint8_t proposedWindow = route.device->GetProposedWindowSize();
     const std::uint64_t deadline =
-        SegmentTimerDeadline(AppDeviceOf(route.device)->GetApduSegmentTimeout(), kSendingSegmentTimerMultiplier);
+        SegmentTimerDeadline(route.device->GetApduSegmentTimeout(), kSendingSegmentTimerMultiplier);
     record->SetSegmentationState(static_cast<std::uint16_t>(maxApdu), static_cast<std::uint8_t>(segments), 0, 0,
                                  proposedWindow, 1, deadline);
     BACnetPacket* first = CutResponseSegment(record, 0, proposedWindow);
@@ -873,7 +870,7 @@ void BACnetRespondingStateMachine::SendComplexAck(const Route& route, BACnetPack
         record->Reset();
         return;
     }
-    if (!route.dataLink->ProcessOutgoingPacket(AppDeviceOf(route.device), route.networkParameters, first)) {
+    if (!route.dataLink->ProcessOutgoingPacket(route.device, route.networkParameters, first)) {
         BACNET_LOG_ERROR("Failed to process outgoing segment");
         record->Reset();
         return;
@@ -901,15 +898,14 @@ void BACnetRespondingStateMachine::RunSegmentedResponseState(const Route& route,
         }
         record->SetResponseRetryCount(static_cast<std::uint8_t>(record->GetResponseRetryCount() + 1));
         for (const auto& [sequenceNumber, segment] : record->GetSegments()) {
-            if (!kept.dataLink->ProcessOutgoingPacket(AppDeviceOf(kept.device), kept.networkParameters,
-                                                      segment.get())) {
+            if (!kept.dataLink->ProcessOutgoingPacket(kept.device, kept.networkParameters, segment.get())) {
                 BACNET_LOG_ERROR("Failed to process outgoing segment");
                 record->Reset();
                 return;
             }
         }
         record->SetSegmentDeadline(
-            SegmentTimerDeadline(AppDeviceOf(route.device)->GetApduSegmentTimeout(), kSendingSegmentTimerMultiplier));
+            SegmentTimerDeadline(route.device->GetApduSegmentTimeout(), kSendingSegmentTimerMultiplier));
         return;
     }
     if (IsAbortFrom(received, false)) {
@@ -922,7 +918,7 @@ void BACnetRespondingStateMachine::RunSegmentedResponseState(const Route& route,
         return;
     }
     if (incoming == nullptr && IsOfType(ValidApdu(outgoing), BACnetPDUType::kAbort)) {
-        if (!route.dataLink->ProcessOutgoingPacket(AppDeviceOf(route.device), route.networkParameters, outgoing)) {
+        if (!route.dataLink->ProcessOutgoingPacket(route.device, route.networkParameters, outgoing)) {
             BACNET_LOG_ERROR("Failed to process outgoing abort");
         }
         record->Reset();
@@ -933,7 +929,7 @@ void BACnetRespondingStateMachine::AcknowledgeResponseSegments(const Route& rout
                                                                Record* record, std::uint8_t sequenceNumber,
                                                                std::uint8_t actualWindowSize) {
     const std::uint64_t restart =
-        SegmentTimerDeadline(AppDeviceOf(route.device)->GetApduSegmentTimeout(), kSendingSegmentTimerMultiplier);
+        SegmentTimerDeadline(route.device->GetApduSegmentTimeout(), kSendingSegmentTimerMultiplier);
     if (!record->InResponseWindow(sequenceNumber)) {
         record->SetSegmentDeadline(restart);
         return;
@@ -946,9 +942,8 @@ void BACnetRespondingStateMachine::AcknowledgeResponseSegments(const Route& rout
     record->SetResponseInitialSequenceNumber(static_cast<std::uint8_t>(sequenceNumber + 1));
     record->SetResponseActualWindowSize(actualWindowSize);
     record->SetResponseRetryCount(0);
-    const std::uint8_t proposed = record->GetResponseProposedWindowSize() != 0
-                                      ? record->GetResponseProposedWindowSize()
-                                      : AppDeviceOf(route.device)->GetProposedWindowSize();
+    const std::uint8_t proposed = record->GetResponseProposedWindowSize() != 0 ? record->GetResponseProposedWindowSize()
+                                                                               : route.device->GetProposedWindowSize();
     if (actualWindowSize == 0) {
         record->SetSegmentDeadline(restart);
         return;
@@ -971,7 +966,7 @@ void BACnetRespondingStateMachine::AcknowledgeResponseSegments(const Route& rout
                 return;
             }
         }
-        if (!kept.dataLink->ProcessOutgoingPacket(AppDeviceOf(kept.device), kept.networkParameters, segment)) {
+        if (!kept.dataLink->ProcessOutgoingPacket(kept.device, kept.networkParameters, segment)) {
             BACNET_LOG_ERROR("Failed to process outgoing segment");
             record->Reset();
             return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/api/BACnetStackConstants.h"
+#include "stack/app/BACnetApplicationServices.h"
 #include "stack/app/BACnetStackConnectionSharer.h"
 #include "stack/app/BACnetStackDeviceNetworkKey.h"
 #include "stack/app/BACnetStackRespondingStateMachineCurrentState.h"
@@ -18,7 +19,7 @@
 
 namespace ZyrBACnetStack {
 
-class BACnetDBDevice;
+class BACnetAppDevice;
 class BACnetDataLink;
 class BACnetNetworkParameters;
 class BACnetPacket;
@@ -75,21 +76,23 @@ public:
     BACnetRespondingStateMachine(const BACnetRespondingStateMachine&) = delete;
     BACnetRespondingStateMachine& operator=(const BACnetRespondingStateMachine&) = delete;
 
-    bool InitializeServices(BACnetStackCallbackTable* callbacks);
+    // The host's callbacks and the services that answer the requests and
+    // tell the devices' properties; refused (logged) for either missing.
+    bool InitializeServices(BACnetStackCallbackTable* callbacks, const BACnetApplicationServices* services);
     void SetStateChangeObserver(StateChangeObserver observer) { observer_ = std::move(observer); }
 
     // A PDU received for `device` (`incoming`, with `outgoing` empty for the
     // answers of the machine itself), or an answer of the application (no
     // `incoming`, the answer in `outgoing`: SendAnswer). `dataAttributes`
     // are the BVLC-SC header options that came with a received message.
-    void RunStateMachine(BACnetDBDevice* device, BACnetDataLink* dataLink, BACnetPacket* incoming,
+    void RunStateMachine(BACnetAppDevice* device, BACnetDataLink* dataLink, BACnetPacket* incoming,
                          BACnetNetworkParameters* networkParameters, BACnetPacket* outgoing,
                          std::span<const BACnetSCHeaderOption> dataAttributes = {});
     // Sends the application's answer to the request of `device`'s
     // transaction with the peer and invoke id of `networkParameters`, on
     // from the state that transaction is in: RunStateMachine with no
     // incoming packet.
-    void SendAnswer(BACnetDBDevice* device, BACnetDataLink& dataLink, BACnetNetworkParameters* networkParameters,
+    void SendAnswer(BACnetAppDevice* device, BACnetDataLink& dataLink, BACnetNetworkParameters* networkParameters,
                     BACnetPacket* answer) {
         RunStateMachine(device, &dataLink, nullptr, networkParameters, answer);
     }
@@ -113,7 +116,7 @@ public:
 
     // now + APDU_Timeout of the device (rounded up to whole seconds); 0, no
     // timer, without a clock or when APDU_Timeout is 0.
-    std::uint64_t ReplyTimerDeadline(BACnetDBDevice* device) const;
+    std::uint64_t ReplyTimerDeadline(BACnetAppDevice* device) const;
     // now + `multiplier` (1 when 0) × `milliseconds`, rounded up to whole
     // seconds and at least 1; 0 without a clock.
     std::uint64_t SegmentTimerDeadline(std::uint32_t milliseconds, std::uint32_t multiplier) const;
@@ -126,7 +129,7 @@ private:
     };
     // What the machine sends a PDU with, and through.
     struct Route {
-        BACnetDBDevice* device;
+        BACnetAppDevice* device;
         BACnetDataLink* dataLink;
         BACnetNetworkParameters* networkParameters;
     };
@@ -154,7 +157,7 @@ private:
     Record* FindCurrentState(const TransactionKey& key) const;
     std::size_t CountPeerTransactions(const BACnetStackDeviceNetworkKey& peer) const;
 
-    void RunCurrentState(BACnetDBDevice* device, BACnetDataLink* dataLink, BACnetPacket* incoming,
+    void RunCurrentState(BACnetAppDevice* device, BACnetDataLink* dataLink, BACnetPacket* incoming,
                          BACnetNetworkParameters* networkParameters, BACnetPacket* outgoing, Record* record,
                          std::span<const BACnetSCHeaderOption> dataAttributes);
     void RunIdleState(const Route& route, BACnetPacket* incoming, BACnetPacket* outgoing, Record* record,
@@ -202,13 +205,14 @@ private:
     void Dispatch(const Route& route, BACnetPacket* incoming, BACnetPacket* outgoing) const;
     // The Unsigned property of the device's Device object; `fallback` when it
     // cannot be read.
-    std::uint32_t DevicePropertyUInt(BACnetDBDevice* device, std::uint32_t propertyIdentifier,
+    std::uint32_t DevicePropertyUInt(BACnetAppDevice* device, std::uint32_t propertyIdentifier,
                                      std::uint32_t fallback) const;
     bool HasClock() const;
     // Whether a deadline has passed by the host's clock.
     bool Expired(std::uint64_t deadline) const;
 
     BACnetStackCallbackTable* callbacks_ = nullptr;
+    const BACnetApplicationServices* services_ = &BACnetApplicationServices::Refusing();
     Table table_;
     // The records of each sharer that holds any.
     std::map<Sharer, std::size_t> sharerRecords_;

@@ -83,7 +83,7 @@ bool BACnetStackRespondingStateMachineCurrentState::SetCurrentState(std::uint8_t
     return true;
 }
 
-void BACnetStackRespondingStateMachineCurrentState::SetServices(BACnetDBDevice* device, BACnetDataLink* dataLink,
+void BACnetStackRespondingStateMachineCurrentState::SetServices(BACnetAppDevice* device, BACnetDataLink* dataLink,
                                                                 const BACnetNetworkParameters* networkParameters) {
     if (networkParameters == nullptr) {
         BACNET_LOG_ERROR("networkParameters does not exist");

@@ -14,7 +14,7 @@
 
 namespace ZyrBACnetStack {
 
-class BACnetDBDevice;
+class BACnetAppDevice;
 class BACnetDataLink;
 class BACnetPacket;
 class BACnetRespondingStateMachine;
@@ -50,9 +50,9 @@ public:
 
     // The device, the data link and a copy of the addressing; nothing
     // changes without network parameters.
-    void SetServices(BACnetDBDevice* device, BACnetDataLink* dataLink,
+    void SetServices(BACnetAppDevice* device, BACnetDataLink* dataLink,
                      const BACnetNetworkParameters* networkParameters);
-    BACnetDBDevice* GetDevice() const { return device_; }
+    BACnetAppDevice* GetDevice() const { return device_; }
     BACnetDataLink* GetDataLink() const { return dataLink_; }
     BACnetNetworkParameters* GetNetworkParameters() { return &networkParameters_; }
 
@@ -139,7 +139,7 @@ private:
     std::unique_ptr<BACnetPacket> requestPacket_;
     std::unique_ptr<BACnetPacket> responsePacket_;
     std::uint64_t replyDeadline_ = 0;
-    BACnetDBDevice* device_ = nullptr;
+    BACnetAppDevice* device_ = nullptr;
     BACnetDataLink* dataLink_ = nullptr;
     BACnetNetworkParameters networkParameters_;
     std::uint16_t segmentSize_ = 0;

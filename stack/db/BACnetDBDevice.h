@@ -97,6 +97,15 @@ public:
     static void RegisterEventHooks(BACnetDBDeviceHooks& hooks);
     static void RegisterServiceHooks(BACnetDBDeviceHooks& hooks);
 
+    // The device a lower layer hands up as its application or network
+    // device; null for null. Every device a stack instance hands to its
+    // layers is one its database made, so the conversion names that
+    // contract rather than checking it.
+    static BACnetDBDevice* Of(BACnetAppDevice* device) { return static_cast<BACnetDBDevice*>(device); }
+    static BACnetDBDevice* Of(BACnetNetworkDevice* device) { return static_cast<BACnetDBDevice*>(device); }
+    static BACnetDBDevice& Of(BACnetAppDevice& device) { return static_cast<BACnetDBDevice&>(device); }
+    static BACnetDBDevice& Of(BACnetNetworkDevice& device) { return static_cast<BACnetDBDevice&>(device); }
+
     // Bits of Protocol_Services_Supported (BACnetServicesSupported).
     static constexpr std::uint32_t kServiceCount = 50;
 
@@ -254,8 +263,8 @@ public:
     // host.
     // True with the value appended; false with the refusal recorded; false
     // with nothing recorded when the stack does not hold the property.
-    bool GetGeneratedPropertyValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                   bool useArrayIndex, std::uint32_t arrayIndex, BACnetStackCallbackTable* callbacks,
+    bool GetGeneratedPropertyValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier, bool useArrayIndex,
+                                   std::uint32_t arrayIndex, BACnetStackCallbackTable* callbacks,
                                    BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
     // A write of a property the stack keeps itself, answered as
     // GetGeneratedPropertyValue: Object_Identifier of any object (the
@@ -358,9 +367,8 @@ public:
     // value's number (numeric datatypes only, kept until that device is
     // bound) when the device has its stack interface. True only when every
     // reference took the value; a reference that did not is logged.
-    bool WriteValueToPropertyReferences(const std::vector<PropertyReference>& references,
-                                        const BACnetObjectBase* value, std::uint8_t priority,
-                                        BACnetStackCallbackTable* callbacks);
+    bool WriteValueToPropertyReferences(const std::vector<PropertyReference>& references, const BACnetObjectBase* value,
+                                        std::uint8_t priority, BACnetStackCallbackTable* callbacks);
     // Replaces a value stored for the property, taking `value` over on
     // success; refused (logged, the value left to the caller) for a null or
     // invalid value or a property that has no stored value yet.
@@ -475,8 +483,8 @@ public:
     // objects that it logs, as its host sets it up; the log is due at once.
     // False for a log that is not there or an object type or instance out
     // of range.
-    bool SetTrendLogDeviceObjectProperty(std::uint32_t instance, std::uint16_t objectType,
-                                         std::uint32_t objectInstance, std::uint32_t propertyIdentifier);
+    bool SetTrendLogDeviceObjectProperty(std::uint32_t instance, std::uint16_t objectType, std::uint32_t objectInstance,
+                                         std::uint32_t propertyIdentifier);
     // Points Trend Log Multiple `instance` at the properties of this
     // device's objects that each of its records holds, in order: entry i is
     // objectTypes[i], objectInstances[i], propertyIdentifiers[i]; none
@@ -836,8 +844,8 @@ public:
     // it: the full year, month, day and weekday (0 Monday to 6 Sunday,
     // computed when the date leaves it unspecified). False when it cannot be
     // read or leaves the year, month or day unspecified.
-    bool GetLocalDate(BACnetStackCallbackTable* callbacks, std::uint16_t* year, std::uint8_t* month,
-                      std::uint8_t* day, std::uint8_t* weekday);
+    bool GetLocalDate(BACnetStackCallbackTable* callbacks, std::uint16_t* year, std::uint8_t* month, std::uint8_t* day,
+                      std::uint8_t* weekday);
     // Minutes between local time and UTC, positive west of UTC and negative
     // east of it: UTC_Offset when enabled and readable (else 0), 60 less
     // while Daylight_Savings_Status reads TRUE; 0 without callbacks.
@@ -891,8 +899,8 @@ public:
     // check, FD_BBMD_Address as its host (element 1) and port (element 2);
     // Network_Number and the BACnet/SC connection settings wait in the
     // port's storage for ReinitializeDevice; Command runs the command.
-    bool SetNetworkPortProperty(std::uint32_t networkPortInstance, std::uint32_t propertyIdentifier,
-                                bool useArrayIndex, std::uint32_t arrayIndex, const BACnetAbstractSyntaxType* value,
+    bool SetNetworkPortProperty(std::uint32_t networkPortInstance, std::uint32_t propertyIdentifier, bool useArrayIndex,
+                                std::uint32_t arrayIndex, const BACnetAbstractSyntaxType* value,
                                 BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* error);
     bool SetNetworkPortFdBbmdAddress(std::uint32_t networkPortInstance, BACnetStackCallbackTable* callbacks,
                                      BACnetStackErrorContainer* error, const BACnetAbstractSyntaxType* value);
@@ -1298,8 +1306,8 @@ private:
     void MoveObjectIdentifier(std::uint32_t oldObjectIdentifier, std::uint32_t newObjectIdentifier);
     // The rows of SetGeneratedPropertyValue for Object_Identifier and for
     // the properties every object type shares.
-    bool SetObjectIdentifierValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                  bool useArrayIndex, std::uint32_t arrayIndex, const BACnetAbstractSyntaxType* value,
+    bool SetObjectIdentifierValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier, bool useArrayIndex,
+                                  std::uint32_t arrayIndex, const BACnetAbstractSyntaxType* value,
                                   BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer);
     bool SetCommonPropertyValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
                                 const BACnetAbstractSyntaxType* value, BACnetStackErrorContainer* errorContainer);
@@ -1310,8 +1318,7 @@ private:
     std::optional<bool> GetNetworkPortValue(std::uint32_t portInstance, std::uint32_t propertyIdentifier,
                                             bool useArrayIndex, std::uint32_t arrayIndex,
                                             BACnetStackCallbackTable* callbacks,
-                                            BACnetStackErrorContainer* errorContainer,
-                                            BACnetAbstractSyntaxType* value);
+                                            BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
     // Status_Flags from the object's state; when that cannot be read, the
     // host's bit string of exactly four bits, else the host's refusal or the
     // refusal of the object's state.

@@ -46,6 +46,10 @@ BACnetDBDevice* BACnetDatabase::GetMainDevice() const {
     return devices_.empty() ? nullptr : devices_.front().get();
 }
 
+BACnetAppDevice* BACnetDatabase::GetMainAppDevice() const {
+    return GetMainDevice();
+}
+
 BACnetNetworkDevice* BACnetDatabase::GetMainNetworkDevice() const {
     return GetMainDevice();
 }
@@ -261,18 +265,30 @@ bool BACnetDatabase::RemoveSentConfirmedRequest(std::uint8_t invokeId, const BAC
     return sentConfirmedRequests_ != nullptr && sentConfirmedRequests_->RemoveRequest(invokeId, peer);
 }
 
-void BACnetDatabase::GetDevices(std::vector<BACnetDBDevice*>& devices) const {
-    devices.clear();
-    for (const auto& device : devices_) {
-        devices.push_back(device.get());
+namespace {
+
+// Empties `to`, then appends every device of `from` in its order, as the
+// view T of the device.
+template <class T>
+void ListDevices(const std::vector<std::unique_ptr<BACnetDBDevice>>& from, std::vector<T*>& to) {
+    to.clear();
+    for (const auto& device : from) {
+        to.push_back(device.get());
     }
 }
 
+}  // namespace
+
+void BACnetDatabase::GetDevices(std::vector<BACnetDBDevice*>& devices) const {
+    ListDevices(devices_, devices);
+}
+
+void BACnetDatabase::GetAppDevices(std::vector<BACnetAppDevice*>& devices) const {
+    ListDevices(devices_, devices);
+}
+
 void BACnetDatabase::GetNetworkDevices(std::vector<BACnetNetworkDevice*>& devices) const {
-    devices.clear();
-    for (const auto& device : devices_) {
-        devices.push_back(device.get());
-    }
+    ListDevices(devices_, devices);
 }
 
 bool BACnetDatabase::AddNetworkPortObject(std::uint32_t deviceInstance, std::uint32_t instance,

@@ -31,6 +31,12 @@ class SentConfirmedRequestKey;
 class BACnetDatabase : public BACnetAppDatabase {
     BACNET_LOG_CLASS(BACnetDatabase)
 public:
+    // The database a lower layer hands up as its application database;
+    // null for null. Every database a stack instance hands to its layers is
+    // one it made, so the conversion names that contract rather than
+    // checking it.
+    static BACnetDatabase* Of(BACnetAppDatabase* database) { return static_cast<BACnetDatabase*>(database); }
+
     // Device and object instances run from 0 to 4194302.
     static constexpr std::uint32_t kMaxInstance = 4194302;
 
@@ -43,9 +49,11 @@ public:
     // deleted or the database goes; its address does not change meanwhile.
     bool AddDevice(std::uint32_t deviceInstance);
     BACnetDBDevice* GetDevice(std::uint32_t deviceInstance) const;
-    BACnetDBDevice* GetMainDevice() const override;
+    BACnetDBDevice* GetMainDevice() const;
     // Empties `devices`, then appends every device in the order added.
-    void GetDevices(std::vector<BACnetDBDevice*>& devices) const override;
+    void GetDevices(std::vector<BACnetDBDevice*>& devices) const;
+    BACnetAppDevice* GetMainAppDevice() const override;
+    void GetAppDevices(std::vector<BACnetAppDevice*>& devices) const override;
     void GetNetworkDevices(std::vector<BACnetNetworkDevice*>& devices) const override;
     BACnetNetworkDevice* GetMainNetworkDevice() const override;
     BACnetNetworkDevice* GetNetworkDevice(std::uint32_t deviceInstance) const override;

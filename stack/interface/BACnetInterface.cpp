@@ -24,7 +24,6 @@
 #include "stack/network/BACnetStackNetworkPortBase.h"
 #include "stack/sc/BACnetStackNetworkPortIpv4.h"
 #include "stack/sc/BACnetStackNetworkPortSC.h"
-#include "stack/services/BACnetAppBusinessLogicBinding.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetDBBusinessLogicBinding.h"
 #include "stack/services/BACnetServiceProcessors.h"
@@ -75,14 +74,11 @@ BACnetInterface::BACnetInterface()
     if (!BACnetDBBusinessLogicBinding::Register()) {
         BACNET_LOG_ERROR("the business logic is not registered: the database cannot read or write properties");
     }
-    if (!BACnetAppBusinessLogicBinding::Register()) {
-        BACNET_LOG_ERROR("the business logic is not registered: received messages are not processed");
-    }
     BACnetDBDevice::RegisterObjectHooks(BACnetDBDeviceHooks::ToRegister());
     BACnetDBDevice::RegisterEventHooks(BACnetDBDeviceHooks::ToRegister());
     BACnetDBDevice::RegisterServiceHooks(BACnetDBDeviceHooks::ToRegister());
     networkLayer_.InitializeServices(&callbacks_, &database_);
-    dataLinkLayer_.InitializeServices(&callbacks_, &database_, &networkLayer_, &iAmMaker_);
+    dataLinkLayer_.InitializeServices(&callbacks_, &database_, &networkLayer_, &applicationServices_, &iAmMaker_);
 }
 
 BACnetInterface& BACnetInterface::Instance() {

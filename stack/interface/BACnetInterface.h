@@ -10,6 +10,7 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/interface/BACnetReceivedFrame.h"
 #include "stack/network/BACnetNetworkLayer.h"
+#include "stack/services/BACnetApplicationServicesBinding.h"
 #include "stack/services/BACnetIAmMaker.h"
 
 #include <cstdint>
@@ -278,6 +279,7 @@ private:
 
     // What the layers are handed; made before them.
     BACnetIAmMaker iAmMaker_;
+    BACnetApplicationServicesBinding applicationServices_;
     BACnetNetworkLayer networkLayer_;
     BACnetDataLinkLayer dataLinkLayer_;
     BACnetReceivedFrame receivedFrame_;

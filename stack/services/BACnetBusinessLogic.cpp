@@ -10,6 +10,7 @@
 #include "stack/app/BACnetSimpleACKPDU.h"
 #include "stack/app/BACnetUnconfirmedRequestPDU.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDatabase.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
@@ -109,11 +110,12 @@ void BACnetBusinessLogic::ProcessMessage(BACnetStackCallbackTable* callbacks, BA
         }
         case BACnetPDUType::kSimpleAck:
             BACnetSimpleAckProcessor::Process(callbacks, static_cast<BACnetSimpleACKPDU*>(pdu), networkParameters,
-                                              BACnetApplicationEntry::DatabaseOf(dataLink));
+                                              BACnetDatabase::Of(BACnetApplicationEntry::DatabaseOf(dataLink)));
             return;
         case BACnetPDUType::kComplexAck:
             BACnetComplexAckProcessor::Process(callbacks, static_cast<BACnetComplexACKPDU*>(pdu), networkParameters,
-                                               BACnetApplicationEntry::DatabaseOf(dataLink), &errorContainer);
+                                               BACnetDatabase::Of(BACnetApplicationEntry::DatabaseOf(dataLink)),
+                                               &errorContainer);
             return;
         case BACnetPDUType::kSegmentAck:
             BACnetSegmentAckProcessor::Process(callbacks, device, static_cast<BACnetSegmentACKPDU*>(pdu), dataLink,
@@ -121,15 +123,15 @@ void BACnetBusinessLogic::ProcessMessage(BACnetStackCallbackTable* callbacks, BA
             return;
         case BACnetPDUType::kError:
             BACnetErrorProcessor::Process(callbacks, static_cast<BACnetErrorPDU*>(pdu), networkParameters,
-                                          BACnetApplicationEntry::DatabaseOf(dataLink));
+                                          BACnetDatabase::Of(BACnetApplicationEntry::DatabaseOf(dataLink)));
             return;
         case BACnetPDUType::kReject:
             BACnetRejectProcessor::Process(callbacks, static_cast<BACnetRejectPDU*>(pdu), networkParameters,
-                                           BACnetApplicationEntry::DatabaseOf(dataLink));
+                                           BACnetDatabase::Of(BACnetApplicationEntry::DatabaseOf(dataLink)));
             return;
         case BACnetPDUType::kAbort:
             BACnetAbortProcessor::Process(callbacks, static_cast<BACnetAbortPDU*>(pdu), networkParameters,
-                                          BACnetApplicationEntry::DatabaseOf(dataLink));
+                                          BACnetDatabase::Of(BACnetApplicationEntry::DatabaseOf(dataLink)));
             return;
         default:
             BACNET_LOG_ERROR("Invalid PDU type=[%u]", static_cast<unsigned>(pdu->GetPDUType()));

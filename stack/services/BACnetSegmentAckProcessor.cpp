@@ -32,7 +32,7 @@ bool CarriesMoreFollows(const BACnetPacket& segment) {
 void BACnetSegmentAckProcessor::Process(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
                                         BACnetSegmentACKPDU* pdu, BACnetDataLink* dataLink,
                                         BACnetNetworkParameters* networkParameters) {
-    BACnetDatabase* database = BACnetApplicationEntry::DatabaseOf(dataLink);
+    BACnetDatabase* database = BACnetDatabase::Of(BACnetApplicationEntry::DatabaseOf(dataLink));
     const char* missing = callbacks == nullptr           ? "Callback interface does not exist"
                           : device == nullptr            ? "Device does not exist"
                           : pdu == nullptr               ? "SegmentAck does not exist"

@@ -2,6 +2,7 @@
 
 #include "stack/app/BACnetApplicationEntry.h"
 #include "stack/app/BACnetSimpleACKPDU.h"
+#include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/network/BACnetDataLink.h"
 #include "stack/network/BACnetNetworkParameters.h"

@@ -132,7 +132,7 @@ bool BACnetYouAreProcessor::AssignDeviceInstance(BACnetDBDevice* device, std::ui
         BACNET_LOG_FYI("You-Are: device instance [%u] cannot be assigned", static_cast<unsigned>(requested));
         return false;
     }
-    if (const BACnetDatabase* database = BACnetApplicationEntry::DatabaseOf(dataLink);
+    if (const BACnetDatabase* database = BACnetDatabase::Of(BACnetApplicationEntry::DatabaseOf(dataLink));
         database != nullptr && database->GetDevice(requested) != nullptr) {
         BACNET_LOG_FYI("You-Are: device instance [%u] is already held by another device in this database",
                        static_cast<unsigned>(requested));

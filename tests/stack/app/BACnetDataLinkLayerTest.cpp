@@ -12,6 +12,7 @@
 #include "stack/network/BACnetPacket.h"
 #include "stack/network/BACnetStackNetworkPortBase.h"
 #include "stack/parameters/BACnetOpaqueServiceBody.h"
+#include "stack/services/BACnetApplicationServicesBinding.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
 
@@ -74,7 +75,7 @@ protected:
         callbacks_.CallbackGetSystemTime = &Host::Now;
         ASSERT_TRUE(database_.AddDevice(kDevice));
         ASSERT_TRUE(networkLayer_.InitializeServices(&callbacks_, &database_));
-        ASSERT_TRUE(layer_.InitializeServices(&callbacks_, &database_, &networkLayer_));
+        ASSERT_TRUE(layer_.InitializeServices(&callbacks_, &database_, &networkLayer_, &services_));
     }
 
     // A frame from the host for Network Port `port`.
@@ -103,6 +104,7 @@ protected:
     BACnetStackCallbackTable callbacks_;
     BACnetDatabase database_;
     BACnetNetworkLayer networkLayer_;
+    const BACnetApplicationServicesBinding services_{};
     BACnetDataLinkLayer layer_;
 };
 
@@ -555,13 +557,16 @@ TEST(BACnetDataLinkLayerSetUp, RefusesMissingServices) {
     BACnetStackCallbackTable callbacks;
     BACnetDatabase database;
     BACnetNetworkLayer networkLayer;
+    const BACnetApplicationServicesBinding services{};
     StackLogCapture log;
-    EXPECT_FALSE(layer.InitializeServices(nullptr, &database, &networkLayer));
-    EXPECT_FALSE(layer.InitializeServices(&callbacks, nullptr, &networkLayer));
-    EXPECT_FALSE(layer.InitializeServices(&callbacks, &database, nullptr));
+    EXPECT_FALSE(layer.InitializeServices(nullptr, &database, &networkLayer, &services));
+    EXPECT_FALSE(layer.InitializeServices(&callbacks, nullptr, &networkLayer, &services));
+    EXPECT_FALSE(layer.InitializeServices(&callbacks, &database, nullptr, &services));
+    EXPECT_FALSE(layer.InitializeServices(&callbacks, &database, &networkLayer, nullptr));
     EXPECT_TRUE(log.Contains("Callbacks are NULL"));
     EXPECT_TRUE(log.Contains("Database is NULL"));
     EXPECT_TRUE(log.Contains("NetworkLayer is NULL"));
+    EXPECT_TRUE(log.Contains("Application services are NULL"));
 }
 
 }  // namespace

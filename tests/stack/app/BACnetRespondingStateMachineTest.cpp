@@ -237,7 +237,7 @@ TEST_F(RespondingStateMachineTest, EachConnectionHoldsAtMostItsShareOfTheTable) 
     // Shares shrink as connections come, down to one record, so that they
     // always fit the table.
     BACnetRespondingStateMachine machine;
-    ASSERT_TRUE(machine.InitializeServices(&callbacks_));
+    ASSERT_TRUE(machine.InitializeServices(&callbacks_, &services_));
     for (std::size_t n = 0; n < kTable; ++n) {
         BACnetNetworkParameters record =
             PeerRecord("7F " + ZyrTest::Hex({static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n)}));

@@ -15,6 +15,7 @@
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetPacket.h"
+#include "stack/services/BACnetApplicationServicesBinding.h"
 #include "tests/support/OctetText.h"
 
 #include <gtest/gtest.h>
@@ -126,8 +127,8 @@ protected:
             ASSERT_TRUE(database_.SetServiceEnabled(kDevice, service, true));
         }
         ASSERT_TRUE(networkLayer_.InitializeServices(&callbacks_, &database_));
-        ASSERT_TRUE(machine_.InitializeServices(&callbacks_));
-        entry_.InitializeServices(&database_, &machine_, nullptr);
+        ASSERT_TRUE(machine_.InitializeServices(&callbacks_, &services_));
+        entry_.InitializeServices(&database_, &services_, &machine_, nullptr);
         ASSERT_TRUE(link_.InitializeServices(&callbacks_, &database_, &networkLayer_, &entry_, &BACnetAPDUFactory));
         machine_.SetStateChangeObserver([this](std::uint8_t, std::uint32_t record, std::uint8_t, std::uint8_t to) {
             changes_.emplace_back(record, to);
@@ -194,6 +195,7 @@ protected:
     BACnetStackCallbackTable callbacks_;
     BACnetDatabase database_;
     BACnetNetworkLayer networkLayer_;
+    const BACnetApplicationServicesBinding services_{};
     BACnetRespondingStateMachine machine_;
     BACnetApplicationEntry entry_;
     FakeDataLink link_;

@@ -22,6 +22,7 @@
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/parameters/BACnetEventNotificationRequest.h"
 #include "stack/parameters/BACnetStackEventNotificationParameters.h"
+#include "stack/services/BACnetApplicationServicesBinding.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
@@ -79,7 +80,7 @@ protected:
         callbacks_.CallbackNotificationForwarderSubscribedRecipientsChanged = &Host::SubscriptionsChanged;
         ASSERT_TRUE(database_.AddDevice(kDevice));
         ASSERT_TRUE(networkLayer_.InitializeServices(&callbacks_, &database_));
-        ASSERT_TRUE(layer_.InitializeServices(&callbacks_, &database_, &networkLayer_));
+        ASSERT_TRUE(layer_.InitializeServices(&callbacks_, &database_, &networkLayer_, &services_));
         ASSERT_TRUE(Device()->AddObject(kForwarder));
         NewForwarder();
         record_.Set(BACnetObjectType::kAnalogInput, 1, static_cast<std::time_t>(kNow), 5,
@@ -149,6 +150,7 @@ protected:
     BACnetStackCallbackTable callbacks_;
     BACnetDatabase database_;
     BACnetNetworkLayer networkLayer_;
+    const BACnetApplicationServicesBinding services_{};
     BACnetDataLinkLayer layer_;
     BACnetStackNotificationForwarder* forwarder_ = nullptr;
     BACnetStackEventNotificationParameters record_;

@@ -20,6 +20,7 @@
 #include "stack/events/BACnetStackNotificationClass.h"
 #include "stack/interface/BACnetInterface.h"
 #include "stack/network/BACnetNetworkLayer.h"
+#include "stack/services/BACnetApplicationServicesBinding.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/events/FaultAlgorithmTestValues.h"
 #include "tests/support/OctetText.h"
@@ -73,7 +74,7 @@ protected:
         callbacks_.CallbackGetPropertyReal = &Host::GetReal;
         ASSERT_TRUE(database_.AddDevice(kDevice));
         ASSERT_TRUE(networkLayer_.InitializeServices(&callbacks_, &database_));
-        ASSERT_TRUE(layer_.InitializeServices(&callbacks_, &database_, &networkLayer_));
+        ASSERT_TRUE(layer_.InitializeServices(&callbacks_, &database_, &networkLayer_, &services_));
         BACnetDBDevice* device = Device();
 
         const std::uint32_t classObject = BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kNotificationClass, 1);
@@ -121,6 +122,7 @@ protected:
     BACnetStackCallbackTable callbacks_;
     BACnetDatabase database_;
     BACnetNetworkLayer networkLayer_;
+    const BACnetApplicationServicesBinding services_{};
     BACnetDataLinkLayer layer_;
 };
 

@@ -10,6 +10,7 @@
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetPDU.h"
 #include "stack/network/BACnetPacket.h"
+#include "stack/services/BACnetApplicationServicesBinding.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/app/PropertyTestBed.h"
 
@@ -78,10 +79,11 @@ Dispatched Dispatch(const std::string& hex, const std::function<void(BACnetNetwo
     // through the transaction the machine keeps for it.
     BACnetDatabase database;
     BACnetNetworkLayer networkLayer;
+    const BACnetApplicationServicesBinding services{};
     BACnetRespondingStateMachine machine;
-    EXPECT_TRUE(machine.InitializeServices(bed.Callbacks()));
+    EXPECT_TRUE(machine.InitializeServices(bed.Callbacks(), &services));
     BACnetApplicationEntry entry;
-    entry.InitializeServices(&database, &machine, nullptr);
+    entry.InitializeServices(&database, &services, &machine, nullptr);
     EXPECT_TRUE(dataLink.InitializeServices(bed.Callbacks(), &database, &networkLayer, &entry, &BACnetAPDUFactory));
     const BACnetConfirmedRequestPDU* request = incoming.GetConfirmedRequestPDU();
     if (request != nullptr) {

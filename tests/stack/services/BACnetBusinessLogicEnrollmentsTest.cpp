@@ -21,6 +21,7 @@
 #include "stack/events/BACnetStackNotificationClass.h"
 #include "stack/interface/BACnetInterface.h"
 #include "stack/network/BACnetNetworkLayer.h"
+#include "stack/services/BACnetApplicationServicesBinding.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/events/FaultAlgorithmTestValues.h"
 #include "tests/stack/support/CodecCheck.h"
@@ -128,7 +129,7 @@ protected:
         Host::Register(callbacks_);
         ASSERT_TRUE(database_.AddDevice(kDevice));
         ASSERT_TRUE(networkLayer_.InitializeServices(&callbacks_, &database_));
-        ASSERT_TRUE(layer_.InitializeServices(&callbacks_, &database_, &networkLayer_));
+        ASSERT_TRUE(layer_.InitializeServices(&callbacks_, &database_, &networkLayer_, &services_));
         AddObjects(*Device());
     }
 
@@ -170,6 +171,7 @@ protected:
     BACnetStackCallbackTable callbacks_;
     BACnetDatabase database_;
     BACnetNetworkLayer networkLayer_;
+    const BACnetApplicationServicesBinding services_{};
     BACnetDataLinkLayer layer_;
 };
 

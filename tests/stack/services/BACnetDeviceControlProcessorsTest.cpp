@@ -17,6 +17,7 @@
 #include "stack/parameters/BACnetDeviceCommunicationControlRequest.h"
 #include "stack/parameters/BACnetReinitializeDeviceRequest.h"
 #include "stack/sc/BACnetStackNetworkPortSC.h"
+#include "stack/services/BACnetApplicationServicesBinding.h"
 #include "stack/services/BACnetDeviceCommunicationControlProcessor.h"
 #include "stack/services/BACnetReinitializeDeviceProcessor.h"
 #include "tests/stack/support/CodecCheck.h"
@@ -224,8 +225,8 @@ TEST(BACnetDeviceCommunicationControlProcessor, Refusals) {
 class ReinitializeBed {
 public:
     ReinitializeBed() : callbacks_(ControlHost::Table()), device_(kDevice) {
-        EXPECT_TRUE(machine_.InitializeServices(&callbacks_));
-        entry_.InitializeServices(&database_, &machine_, nullptr);
+        EXPECT_TRUE(machine_.InitializeServices(&callbacks_, &services_));
+        entry_.InitializeServices(&database_, &services_, &machine_, nullptr);
         EXPECT_TRUE(dataLink_.InitializeServices(&callbacks_, &database_, &networkLayer_, &entry_, &BACnetAPDUFactory));
         networkParameters_.SetNetworkType(BACnetPacket::kNetworkTypeSC);
         networkParameters_.SetInvokeId(7);
@@ -254,6 +255,7 @@ private:
     BACnetDBDevice device_;
     BACnetDatabase database_;
     BACnetNetworkLayer networkLayer_;
+    const BACnetApplicationServicesBinding services_{};
     BACnetRespondingStateMachine machine_;
     BACnetApplicationEntry entry_;
     RecordingDataLink dataLink_;

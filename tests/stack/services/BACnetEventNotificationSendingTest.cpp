@@ -11,6 +11,7 @@
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/parameters/BACnetEventNotificationRequest.h"
 #include "stack/parameters/BACnetStackEventNotificationParameters.h"
+#include "stack/services/BACnetApplicationServicesBinding.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
@@ -66,7 +67,7 @@ protected:
         callbacks_.CallbackGetSystemTime = &Host::Now;
         ASSERT_TRUE(database_.AddDevice(kDevice));
         ASSERT_TRUE(networkLayer_.InitializeServices(&callbacks_, &database_));
-        ASSERT_TRUE(layer_.InitializeServices(&callbacks_, &database_, &networkLayer_));
+        ASSERT_TRUE(layer_.InitializeServices(&callbacks_, &database_, &networkLayer_, &services_));
         notificationClass_.SetPriority(BACnetStackNotificationClass::kToFault, 100);
         notificationClass_.SetAckRequired(BACnetStackNotificationClass::kToFault, true);
         record_.Set(BACnetObjectType::kAnalogInput, 1, static_cast<std::time_t>(kNow), 5,
@@ -104,6 +105,7 @@ protected:
     BACnetStackCallbackTable callbacks_;
     BACnetDatabase database_;
     BACnetNetworkLayer networkLayer_;
+    const BACnetApplicationServicesBinding services_{};
     BACnetDataLinkLayer layer_;
     BACnetStackNotificationClass notificationClass_;
     BACnetStackEventNotificationParameters record_;

@@ -9,10 +9,13 @@
 namespace ZyrBACnetStack::NetworkAlone {
 
 // One device as the network layer sees it: an instance and its
-// DeviceCommunicationControl state, nothing else.
-class FakeNetworkDevice final : public BACnetNetworkDevice {
+// DeviceCommunicationControl state, nothing else. `Base` is the view of a
+// device it implements (the layers above the network extend it).
+template <class Base = BACnetNetworkDevice>
+class FakeDeviceOf : public Base {
 public:
     static constexpr std::uint32_t kInstance = 17;
+    static constexpr std::uint16_t kDeviceType = 8;
 
     bool communicationDisabled = false;
     bool initiationDisabled = false;
@@ -36,7 +39,9 @@ public:
     bool ResetNetworkPortForeignDeviceProperties() override { return false; }
     bool IsConfirmedServiceSupported(std::uint32_t) const override { return true; }
     bool IsUnconfirmedServiceSupported(std::uint32_t) const override { return true; }
-    std::uint32_t GetDeviceObjectIdentifier() const override { return MakeObjectIdentifier(8, kInstance); }
+    std::uint32_t GetDeviceObjectIdentifier() const override {
+        return BACnetNetworkDevice::MakeObjectIdentifier(kDeviceType, kInstance);
+    }
     bool SetPropertyEnabled(std::uint32_t, std::uint32_t, bool) override { return false; }
     const BACnetAbstractSyntaxType* GetStoredDBValue(std::uint32_t, std::uint32_t) const override { return nullptr; }
     bool SetStoredDBValueAndTakeOwnership(std::uint32_t, std::uint32_t, BACnetAbstractSyntaxType*) override {
@@ -44,20 +49,26 @@ public:
     }
 };
 
-// A database of that one device, the main one.
-class FakeNetworkDatabase final : public BACnetNetworkDatabase {
+using FakeNetworkDevice = FakeDeviceOf<>;
+
+// A database of that one device, the main one. `Base` is the view of a
+// database it implements, `Device` its device.
+template <class Base = BACnetNetworkDatabase, class Device = FakeNetworkDevice>
+class FakeDatabaseOf : public Base {
 public:
-    FakeNetworkDevice device;
+    Device device;
 
     void GetNetworkDevices(std::vector<BACnetNetworkDevice*>& devices) const override { devices.assign(1, Main()); }
     BACnetNetworkDevice* GetMainNetworkDevice() const override { return Main(); }
     BACnetNetworkDevice* GetNetworkDevice(std::uint32_t instance) const override {
-        return instance == FakeNetworkDevice::kInstance ? Main() : nullptr;
+        return instance == Device::kInstance ? Main() : nullptr;
     }
     bool IsAnySCNetworkPortOutOfService() const override { return false; }
 
-private:
-    BACnetNetworkDevice* Main() const { return const_cast<FakeNetworkDevice*>(&device); }
+protected:
+    Device* Main() const { return const_cast<Device*>(&device); }
 };
+
+using FakeNetworkDatabase = FakeDatabaseOf<>;
 
 }  // namespace ZyrBACnetStack::NetworkAlone
