@@ -1,5 +1,5 @@
 #include "stack/db/BACnetDBDevice.h"
-#include "stack/db/BACnetDBDeviceHooks.h"
+#include "stack/db/BACnetObjectTypeTable.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/api/BACnetStackConstants.h"
@@ -64,10 +64,12 @@ constexpr std::uint8_t ServiceBit(const std::array<std::uint8_t, kChoiceCount>& 
     return choice < kChoiceCount ? bits[choice] : kNoBit;
 }
 
-static_assert(std::ranges::all_of(kConfirmedServiceBits,
-                                  [](std::uint8_t bit) { return bit == kNoBit || bit < BACnetDBDevice::kServiceCount; }));
-static_assert(std::ranges::all_of(kUnconfirmedServiceBits,
-                                  [](std::uint8_t bit) { return bit == kNoBit || bit < BACnetDBDevice::kServiceCount; }));
+static_assert(std::ranges::all_of(kConfirmedServiceBits, [](std::uint8_t bit) {
+    return bit == kNoBit || bit < BACnetDBDevice::kServiceCount;
+}));
+static_assert(std::ranges::all_of(kUnconfirmedServiceBits, [](std::uint8_t bit) {
+    return bit == kNoBit || bit < BACnetDBDevice::kServiceCount;
+}));
 
 // The Device object properties that come and go with a service.
 struct ServiceProperty {
@@ -129,8 +131,9 @@ bool BACnetDBDevice::CheckInstance(std::uint32_t instance, BACnetLogSite site) {
     return true;
 }
 
-BACnetDBDevice::BACnetDBDevice(std::uint32_t deviceInstance, const BACnetStackDeviceOptions* defaultOptions)
-    : defaultOptions_(defaultOptions) {
+BACnetDBDevice::BACnetDBDevice(std::uint32_t deviceInstance, const BACnetObjectTypeTable& objectTypes,
+                               const BACnetStackDeviceOptions* defaultOptions)
+    : objectTypes_(objectTypes), defaultOptions_(defaultOptions) {
     Reset();
     if (deviceInstance >= kNoInstance) {
         BACNET_LOG_ERROR("invalid device instance");
@@ -213,7 +216,9 @@ bool BACnetDBDevice::AddObject(std::uint32_t objectIdentifier, bool incrementRev
     if (!objectList_.Insert(objectIdentifier)) {
         return true;
     }
-    BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::CreateObjectRecord, this, objectIdentifier);
+    if (const BACnetObjectTypeBehaviour* behaviour = objectTypes_.Find(ObjectTypeOf(objectIdentifier))) {
+        behaviour->CreateState(*this, objectIdentifier);
+    }
     if (deletable) {
         objectSettings_.try_emplace(objectIdentifier, true);
     }
@@ -249,19 +254,21 @@ bool BACnetDBDevice::AddFileObject(std::uint32_t instance, bool writable, bool c
     const bool recordAccess = fileAccessMethod == BACnetFileAccessMethod::kRecordAccess;
     if (recordAccess) {
         BACnetDBPropertyProfile recordCount;
-        if (!BACnetDBPropertyProfile::GetPropertyProfile(BACnetObjectType::kFile, BACnetPropertyIdentifier::kRecordCount,
-                                                         recordCount)) {
-            BACNET_LOG_ERROR("Cannot add the record-access file object with instance=[%u]: recordCount is not in the "
-                             "File object property profile",
-                             instance);
+        if (!BACnetDBPropertyProfile::GetPropertyProfile(BACnetObjectType::kFile,
+                                                         BACnetPropertyIdentifier::kRecordCount, recordCount)) {
+            BACNET_LOG_ERROR(
+                "Cannot add the record-access file object with instance=[%u]: recordCount is not in the "
+                "File object property profile",
+                instance);
             return false;
         }
     } else if (fileAccessMethod != BACnetFileAccessMethod::kStreamAccess) {
-        BACNET_LOG_ERROR("Invalid fileAccessMethod=[%u] for file object with instance=[%u]. Expected "
-                         "recordAccess=[%u] or streamAccess=[%u]",
-                         static_cast<unsigned>(fileAccessMethod), instance,
-                         static_cast<unsigned>(BACnetFileAccessMethod::kRecordAccess),
-                         static_cast<unsigned>(BACnetFileAccessMethod::kStreamAccess));
+        BACNET_LOG_ERROR(
+            "Invalid fileAccessMethod=[%u] for file object with instance=[%u]. Expected "
+            "recordAccess=[%u] or streamAccess=[%u]",
+            static_cast<unsigned>(fileAccessMethod), instance,
+            static_cast<unsigned>(BACnetFileAccessMethod::kRecordAccess),
+            static_cast<unsigned>(BACnetFileAccessMethod::kStreamAccess));
         return false;
     }
     if (!CheckInstance(instance, BACNET_LOG_SITE)) {
@@ -271,9 +278,10 @@ bool BACnetDBDevice::AddFileObject(std::uint32_t instance, bool writable, bool c
     std::unique_ptr<BACnetAbstractSyntaxType> accessMethod =
         HeldValue(new (std::nothrow) BACnetPrimitiveENUM(fileAccessMethod));
     if (readOnly == nullptr || accessMethod == nullptr) {
-        BACNET_LOG_ERROR("Out of memory preparing the stored property values for file object with instance=[%u]; no "
-                         "object was added",
-                         instance);
+        BACNET_LOG_ERROR(
+            "Out of memory preparing the stored property values for file object with instance=[%u]; no "
+            "object was added",
+            instance);
         return false;
     }
     const std::uint32_t file = MakeObjectIdentifier(BACnetObjectType::kFile, instance);
@@ -293,8 +301,8 @@ bool BACnetDBDevice::AddFileObject(std::uint32_t instance, bool writable, bool c
     } else if (writable) {
         SetPropertyWritable(file, BACnetPropertyIdentifier::kRecordCount, true);
     }
-    if (configurationFile && std::find(configurationFiles_.begin(), configurationFiles_.end(), instance) ==
-                                 configurationFiles_.end()) {
+    if (configurationFile &&
+        std::find(configurationFiles_.begin(), configurationFiles_.end(), instance) == configurationFiles_.end()) {
         configurationFiles_.push_back(instance);
     }
     return true;
@@ -570,7 +578,9 @@ bool BACnetDBDevice::AddValueToStoreInDB(std::uint32_t objectIdentifier, std::ui
 }
 
 bool BACnetDBDevice::IsValueToStore(const BACnetAbstractSyntaxType* value, BACnetLogSite site) {
-    const char* refusal = value == nullptr ? "Value does not exist" : !value->IsValid() ? "Value does not valid" : nullptr;
+    const char* refusal = value == nullptr    ? "Value does not exist"
+                          : !value->IsValid() ? "Value does not valid"
+                                              : nullptr;
     if (refusal != nullptr) {
         BACNET_LOG_ERROR_AT(site, "%s", refusal);
         return false;
@@ -597,9 +607,10 @@ void BACnetDBDevice::NoteStoredValue(std::uint32_t objectIdentifier, std::uint32
     const BACnetStackNetworkPortBase* port = GetNetworkPort(instance);
     const BACnetAbstractSyntaxType* value = GetStoredDBValue(objectIdentifier, propertyIdentifier);
     BACnetAbstractSyntaxType scratch;
-    const auto* flag = value == nullptr ? nullptr
-                                        : dynamic_cast<const BACnetPrimitiveBOOL*>(value->GetOrDecodePrimitiveByDatatype(
-                                              BACnetStackDatatype::kBoolean, &scratch));
+    const auto* flag = value == nullptr
+                           ? nullptr
+                           : dynamic_cast<const BACnetPrimitiveBOOL*>(
+                                 value->GetOrDecodePrimitiveByDatatype(BACnetStackDatatype::kBoolean, &scratch));
     if (port != nullptr && port->GetNetworkType() == BACnetNetworkType::kSecureConnect && flag != nullptr &&
         flag->GetValue()) {
         scPortsOutOfService_.insert(instance);
@@ -622,7 +633,9 @@ bool BACnetDBDevice::SetObjectStateAndTakeControl(std::uint32_t objectIdentifier
     if (dynamic_cast<BACnetStackEventNotificationListener*>(state) != nullptr) {
         RegisterEventNotificationListener(state);
     }
-    BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::AttachNotificationForwarder, this, objectIdentifier, state);
+    if (const BACnetObjectTypeBehaviour* behaviour = objectTypes_.Find(ObjectTypeOf(objectIdentifier))) {
+        behaviour->StateAttached(*this, objectIdentifier, state);
+    }
     SetObjectStateDueNow(objectIdentifier);
     return true;
 }
@@ -699,9 +712,8 @@ void BACnetDBDevice::FreeObjectState(std::uint32_t objectIdentifier) {
         UnregisterEventNotificationListener(state->second.get());
         objectStates_.erase(state);
     }
-    // The schedules that named a deleted calendar no longer find its dates.
-    if (ObjectTypeOf(objectIdentifier) == BACnetObjectType::kCalendar) {
-        BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::CalendarChanged, this, InstanceOf(objectIdentifier));
+    if (const BACnetObjectTypeBehaviour* behaviour = objectTypes_.Find(ObjectTypeOf(objectIdentifier))) {
+        behaviour->ObjectRemoved(*this, objectIdentifier);
     }
 }
 

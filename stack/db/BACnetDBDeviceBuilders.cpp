@@ -8,8 +8,8 @@
 #include "stack/datatypes/BACnetHostNPort.h"
 #include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
-#include "stack/db/BACnetDBDeviceHooks.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
+#include "stack/db/BACnetObjectTypeTable.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetObjectIdentifier.h"
 #include "stack/encoding/BACnetPrimitiveENUM.h"
@@ -66,7 +66,8 @@ constexpr std::uint32_t kApduLength480 = 480;
 // Index 0 of an array: its size.
 bool AppendCount(std::size_t count, BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value,
                  BACnetLogSite site) {
-    if (!value->InsertObjectAndTakeOwnership(new (std::nothrow) BACnetPrimitiveUINT(static_cast<std::uint32_t>(count)))) {
+    if (!value->InsertObjectAndTakeOwnership(new (std::nothrow)
+                                                 BACnetPrimitiveUINT(static_cast<std::uint32_t>(count)))) {
         BACNET_LOG_ERROR_AT(site, "failed to insert the array size");
         errorContainer->SetAbort(BACnetAbortReasonCode::kOutOfResources);
         return false;
@@ -165,8 +166,9 @@ bool BACnetDBDevice::BuildPropertyList(std::uint32_t objectIdentifier, bool useA
         return false;
     }
     if (!ObjectExists(objectIdentifier)) {
-        BACNET_LOG_ERROR("PANIC - the object doesn't exist, but if this function is called, the object should "
-                         "already exist");
+        BACNET_LOG_ERROR(
+            "PANIC - the object doesn't exist, but if this function is called, the object should "
+            "already exist");
         errorContainer->SetAbort(BACnetAbortReasonCode::kOther);
         return false;
     }
@@ -228,8 +230,8 @@ bool BACnetDBDevice::BuildArrayProperty(std::uint32_t objectIdentifier, std::uin
     std::uint32_t count = 0;
     std::uint32_t errorCode = kCallbackSuccess;
     if (sizeCallback == nullptr ||
-        !sizeCallback(deviceInstance_, ObjectTypeOf(objectIdentifier), InstanceOf(objectIdentifier),
-                      propertyIdentifier, &count, true, 0, &errorCode)) {
+        !sizeCallback(deviceInstance_, ObjectTypeOf(objectIdentifier), InstanceOf(objectIdentifier), propertyIdentifier,
+                      &count, true, 0, &errorCode)) {
         // A State_Text, or a port's IP_DNS_Server (no DNS server known),
         // that the host does not serve is empty.
         if (propertyIdentifier != Property::kStateText && propertyIdentifier != Property::kIpDnsServer) {
@@ -294,10 +296,12 @@ bool BACnetDBDevice::BuildCommandablePresentValue(std::uint32_t objectIdentifier
         errorContainer->SetAbort(BACnetAbortReasonCode::kOther);
         return false;
     }
-    if (const std::optional<bool> answer =
-            BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetLightingOutputValue, this, objectIdentifier,
-                                      Property::kPresentValue, false, std::uint32_t{0}, errorContainer, value)) {
-        return *answer;
+    if (const BACnetObjectTypeBehaviour* behaviour = objectTypes_.Find(ObjectTypeOf(objectIdentifier))) {
+        const BACnetPropertyRead read{objectIdentifier, Property::kPresentValue, false, 0,
+                                      callbacks,        errorContainer,          value};
+        if (const std::optional<bool> answer = behaviour->CommandedPresentValue(*this, read)) {
+            return *answer;
+        }
     }
     BACnetAbstractSyntaxType slots;
     if (!BACnetDBBusinessLogic::Get().GetPriorityArray(this, objectIdentifier, false, 0, callbacks, &slots)) {
@@ -328,8 +332,9 @@ bool BACnetDBDevice::BuildCurrentCommandPriority(std::uint32_t objectIdentifier,
         return false;
     }
     // An object whose state holds its priority array answers from it.
+    const BACnetObjectTypeBehaviour* behaviour = objectTypes_.Find(ObjectTypeOf(objectIdentifier));
     if (const std::optional<std::uint8_t> current =
-            BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetHeldCurrentCommandPriority, this, objectIdentifier)) {
+            behaviour != nullptr ? behaviour->HeldCurrentCommandPriority(*this, objectIdentifier) : std::nullopt) {
         return *current == 0 ? value->InsertObjectAndTakeOwnership(new (std::nothrow) BACnetPrimitiveNULL())
                              : value->InsertObjectAndTakeOwnership(new (std::nothrow) BACnetPrimitiveUINT(*current));
     }
@@ -555,7 +560,8 @@ bool BACnetDBDevice::BuildNetworkPortMACAddress(std::uint32_t portInstance, BACn
             std::copy_n(octets->GetValue(), kIpv4AddressLength, bytes.begin());
             bytes[kIpv4AddressLength] = static_cast<std::uint8_t>(number->GetValue() >> 8);
             bytes[kIpv4AddressLength + 1] = static_cast<std::uint8_t>(number->GetValue());
-            mac.reset(new (std::nothrow) BACnetPrimitiveOctSTRING(bytes.data(), static_cast<std::uint16_t>(bytes.size())));
+            mac.reset(new (std::nothrow)
+                          BACnetPrimitiveOctSTRING(bytes.data(), static_cast<std::uint16_t>(bytes.size())));
             break;
         }
         case BACnetNetworkType::kVirtual: {
@@ -600,7 +606,8 @@ bool BACnetDBDevice::BuildNetworkPortMACAddress(std::uint32_t portInstance, BACn
             }
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
     if (mac == nullptr || !value->InsertObjectAndTakeOwnership(mac.release())) {
         return failed("failed to insert macAddress into the AbstractSyntaxType output");
@@ -620,18 +627,25 @@ bool BACnetDBDevice::BuildNetworkPortAPDULength(std::uint32_t portInstance, BACn
         case BACnetNetworkType::kIpv4:
         case BACnetNetworkType::kVirtual:
         case BACnetNetworkType::kIpv6:
-        case BACnetNetworkType::kSecureConnect: length = kApduLength1476; break;
+        case BACnetNetworkType::kSecureConnect:
+            length = kApduLength1476;
+            break;
         case BACnetNetworkType::kArcnet:
-        case BACnetNetworkType::kMstp: length = kApduLength480; break;
+        case BACnetNetworkType::kMstp:
+            length = kApduLength480;
+            break;
         case BACnetNetworkType::kPtp:
         case BACnetNetworkType::kLontalk:
         case BACnetNetworkType::kZigbee:
         case BACnetNetworkType::kSerial:
-            BACNET_LOG_FYI("No generated values for NetworkType=[%u], user must provide ApduLength for this "
-                           "NetworkPort %u",
-                           unsigned{port->GetNetworkType()}, portInstance);
+            BACNET_LOG_FYI(
+                "No generated values for NetworkType=[%u], user must provide ApduLength for this "
+                "NetworkPort %u",
+                unsigned{port->GetNetworkType()}, portInstance);
             return false;
-        default: BACNET_LOG_ERROR("unknown network type"); return false;
+        default:
+            BACNET_LOG_ERROR("unknown network type");
+            return false;
     }
     return value->InsertObjectAndTakeOwnership(new (std::nothrow) BACnetPrimitiveUINT(length));
 }

@@ -17,6 +17,7 @@ namespace ZyrBACnetStack {
 
 class BACnetDBDevice;
 class BACnetDataLinkLayer;
+class BACnetObjectTypeTable;
 struct BACnetChangedLog;
 struct BACnetStackCallbackTable;
 class BACnetStackNetworkKey;
@@ -40,12 +41,15 @@ public:
     // Device and object instances run from 0 to 4194302.
     static constexpr std::uint32_t kMaxInstance = 4194302;
 
-    BACnetDatabase();
+    // Its devices run the objects of the types `objectTypes` has behaviours
+    // for; `objectTypes` must outlive the database.
+    explicit BACnetDatabase(const BACnetObjectTypeTable& objectTypes);
     ~BACnetDatabase();
     BACnetDatabase(const BACnetDatabase&) = delete;
     BACnetDatabase& operator=(const BACnetDatabase&) = delete;
 
-    // True also when the device is there already. A device lives until it is
+    // True also when the device is there already; false, logged, while the
+    // object type table lacks the behaviour of a type the stack runs. A device lives until it is
     // deleted or the database goes; its address does not change meanwhile.
     bool AddDevice(std::uint32_t deviceInstance);
     BACnetDBDevice* GetDevice(std::uint32_t deviceInstance) const;
@@ -146,6 +150,7 @@ private:
     std::function<void(const SentConfirmedRequestKey&)> EndedRequestNotifier();
 
     BACnetStackInvokeIds invokeIds_;
+    const BACnetObjectTypeTable& objectTypes_;
     std::unique_ptr<BACnetStackSentConfirmedRequests> sentConfirmedRequests_;
     BACnetStackReceivedSegmentedResponses receivedSegmentedResponses_;
     BACnetStackCertificateManagementClient certificateManagementClient_;

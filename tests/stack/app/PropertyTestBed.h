@@ -10,6 +10,7 @@
 #include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/support/CodecCheck.h"
 #include "tests/stack/support/FakePropertyHost.h"
+#include "tests/support/StackObjectTypes.h"
 
 #include <cstdint>
 #include <span>
@@ -75,7 +76,9 @@ public:
         {ObjectType::kDevice, Property::kLastRestoreTime, false, false, 27, false, false},
     };
 
-    PropertyTestBed() : previous_(ZyrBACnetStack::BACnetDBPropertyProfile::UseProfileTable(kProfiles)), device_(kDevice) {
+    PropertyTestBed()
+        : previous_(ZyrBACnetStack::BACnetDBPropertyProfile::UseProfileTable(kProfiles)),
+          device_(kDevice, ZyrTest::StackObjectTypes()) {
         for (const auto& [type, instance] : {std::pair<std::uint16_t, std::uint32_t>{ObjectType::kAnalogInput, 1},
                                              {ObjectType::kAnalogOutput, 1},
                                              {ObjectType::kAnalogValue, 1},
@@ -150,10 +153,9 @@ public:
         wrapped.insert(wrapped.end(), inner.begin(), inner.end());
         wrapped.push_back(0x3F);
         std::uint8_t datatype = 0;
-        if (!inner.empty() &&
-            !ZyrBACnetStack::BACnetBusinessLogic::GetPropertyValueDatatype(
-                inner.data(), static_cast<std::uint16_t>(inner.size()), type, property, useArrayIndex, arrayIndex,
-                &datatype)) {
+        if (!inner.empty() && !ZyrBACnetStack::BACnetBusinessLogic::GetPropertyValueDatatype(
+                                  inner.data(), static_cast<std::uint16_t>(inner.size()), type, property, useArrayIndex,
+                                  arrayIndex, &datatype)) {
             return false;
         }
         if (inner.empty()) {

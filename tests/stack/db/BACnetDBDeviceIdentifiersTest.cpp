@@ -14,6 +14,7 @@
 #include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/support/CodecCheck.h"
 #include "tests/stack/support/FakePropertyHost.h"
+#include "tests/support/StackObjectTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ BACnetAbstractSyntaxType* Real(float value) {
 
 // A device with Analog Input 1 and 2, Analog Value 1 and Event Enrollment 1.
 struct IdentifierBed {
-    IdentifierBed() : device(kDevice) {
+    IdentifierBed() : device(kDevice, ZyrTest::StackObjectTypes()) {
         for (const std::uint32_t object : {Id(ObjectType::kAnalogInput, 1), Id(ObjectType::kAnalogInput, 2),
                                            Id(ObjectType::kAnalogValue, 1), Id(ObjectType::kEventEnrollment, 1)}) {
             device.AddObject(object);
@@ -154,8 +155,8 @@ TEST(BACnetDBDeviceIdentifiers, MovesWhatTheDeviceKeepsToTheNewIdentifier) {
 
 std::vector<std::string> objectIdentifierWrites;
 bool NoteObjectIdentifierWrite(std::uint32_t deviceInstance, std::uint16_t objectType, std::uint32_t objectInstance,
-                               std::uint32_t property, std::uint16_t newType, std::uint32_t newInstance, bool, std::uint32_t,
-                               std::uint8_t, std::uint32_t*) {
+                               std::uint32_t property, std::uint16_t newType, std::uint32_t newInstance, bool,
+                               std::uint32_t, std::uint8_t, std::uint32_t*) {
     objectIdentifierWrites.push_back(std::to_string(deviceInstance) + " " + std::to_string(objectType) + ":" +
                                      std::to_string(objectInstance) + " " + std::to_string(property) + " = " +
                                      std::to_string(newType) + ":" + std::to_string(newInstance));
@@ -195,8 +196,8 @@ TEST(BACnetDBDeviceIdentifiers, WritesTheObjectIdentifier) {
         SCOPED_TRACE(c.what);
         BACnetStackErrorContainer refused;
         std::string log;
-        EXPECT_FALSE(bed.WriteGenerated(Id(ObjectType::kAnalogInput, 2), Property::kObjectIdentifier, c.written,
-                                        refused, &log));
+        EXPECT_FALSE(
+            bed.WriteGenerated(Id(ObjectType::kAnalogInput, 2), Property::kObjectIdentifier, c.written, refused, &log));
         ExpectRecord(refused, c.kind, c.code);
         EXPECT_TRUE(Contains(log, c.log)) << log;
         EXPECT_TRUE(bed.device.ObjectExists(Id(ObjectType::kAnalogInput, 2)));

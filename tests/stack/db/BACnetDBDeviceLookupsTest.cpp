@@ -9,6 +9,7 @@
 #include "stack/network/BACnetNetworkParameters.h"
 #include "tests/stack/support/FakePropertyHost.h"
 #include "tests/support/StackLogCapture.h"
+#include "tests/support/StackObjectTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ std::uint32_t Id(std::uint16_t objectType, std::uint32_t instance) {
 }
 
 TEST(BACnetDBDeviceLookups, InstancesOfATypeFromTheObjectList) {
-    BACnetDBDevice device(kDevice);
+    BACnetDBDevice device(kDevice, ZyrTest::StackObjectTypes());
     for (const std::uint32_t instance : {7u, 0u, 4194302u}) {
         ASSERT_TRUE(device.AddObject(Id(ObjectType::kAnalogValue, instance)));
     }
@@ -45,9 +46,9 @@ TEST(BACnetDBDeviceLookups, InstancesOfATypeFromTheObjectList) {
         std::uint16_t type;
         std::uint32_t highest;
     };
-    for (const Case c : {Case{ObjectType::kAnalogValue, 4194302}, Case{ObjectType::kAnalogInput, 9},
-                         Case{ObjectType::kBinaryInput, 0}, Case{ObjectType::kBinaryOutput, 0},
-                         Case{ObjectType::kDevice, kDevice}}) {
+    for (const Case c :
+         {Case{ObjectType::kAnalogValue, 4194302}, Case{ObjectType::kAnalogInput, 9}, Case{ObjectType::kBinaryInput, 0},
+          Case{ObjectType::kBinaryOutput, 0}, Case{ObjectType::kDevice, kDevice}}) {
         std::uint32_t highest = 12345;
         ASSERT_TRUE(device.GetHighestObjectInstanceOfObjectType(c.type, &highest));
         EXPECT_EQ(highest, c.highest) << c.type;
@@ -65,13 +66,13 @@ TEST(BACnetDBDeviceLookups, TheUtcOffsetIsSignedMinutesLessAnHourInDaylightSavin
         std::int32_t expected;
     };
     const Case cases[] = {
-        {-300, true, true, -360}, {-300, false, true, -300}, {300, true, true, 240},
-        {120, true, false, 120},  {std::nullopt, true, true, -60}, {std::nullopt, std::nullopt, true, 0},
+        {-300, true, true, -360},         {-300, false, true, -300},       {300, true, true, 240},
+        {120, true, false, 120},          {std::nullopt, true, true, -60}, {std::nullopt, std::nullopt, true, 0},
         {-720, std::nullopt, true, -720},
     };
     for (const Case& c : cases) {
         FakePropertyHost host;
-        BACnetDBDevice device(kDevice);
+        BACnetDBDevice device(kDevice, ZyrTest::StackObjectTypes());
         const std::uint32_t self = device.GetDeviceObjectIdentifier();
         if (c.utcOffset.has_value()) {
             ASSERT_TRUE(device.SetPropertyEnabled(self, Property::kUtcOffset, true));
@@ -87,7 +88,7 @@ TEST(BACnetDBDeviceLookups, TheUtcOffsetIsSignedMinutesLessAnHourInDaylightSavin
         EXPECT_EQ(device.GetUtcOffset(&host.Callbacks()), c.expected)
             << c.utcOffset.value_or(0) << " " << c.daylightSavings.value_or(false);
     }
-    EXPECT_EQ(BACnetDBDevice(kDevice).GetUtcOffset(nullptr), 0);
+    EXPECT_EQ(BACnetDBDevice(kDevice, ZyrTest::StackObjectTypes()).GetUtcOffset(nullptr), 0);
 }
 
 TEST(BACnetDBDeviceLookups, TheLocalDateWithItsWeekday) {
@@ -101,13 +102,11 @@ TEST(BACnetDBDeviceLookups, TheLocalDateWithItsWeekday) {
         {{124, 3, 15, 5}, true, 2024, 4},    // given: Friday
         {{124, 3, 15, 255}, true, 2024, 4},  // computed
         {{124, 13, 15, 255}, false, 0, 0},   // odd months: no weekday
-        {{255, 3, 15, 5}, false, 0, 0},
-        {{124, 255, 15, 5}, false, 0, 0},
-        {{124, 3, 255, 5}, false, 0, 0},
+        {{255, 3, 15, 5}, false, 0, 0},     {{124, 255, 15, 5}, false, 0, 0}, {{124, 3, 255, 5}, false, 0, 0},
     };
     for (const Case& c : cases) {
         FakePropertyHost host;
-        BACnetDBDevice device(kDevice);
+        BACnetDBDevice device(kDevice, ZyrTest::StackObjectTypes());
         ASSERT_TRUE(device.SetPropertyEnabled(device.GetDeviceObjectIdentifier(), Property::kLocalDate, true));
         host.Hold(ObjectType::kDevice, kDevice, Property::kLocalDate, c.date);
         std::uint16_t year = 0;
@@ -124,7 +123,7 @@ TEST(BACnetDBDeviceLookups, TheLocalDateWithItsWeekday) {
     }
     // Unreadable: not enabled on the Device object.
     FakePropertyHost host;
-    BACnetDBDevice device(kDevice);
+    BACnetDBDevice device(kDevice, ZyrTest::StackObjectTypes());
     std::uint16_t year = 0;
     std::uint8_t month = 0, day = 0, weekday = 0;
     ZyrTest::StackLogCapture log;
@@ -134,7 +133,7 @@ TEST(BACnetDBDeviceLookups, TheLocalDateWithItsWeekday) {
 
 TEST(BACnetDBDeviceLookups, TheBipAddressOfANetworkPort) {
     FakePropertyHost host;
-    BACnetDBDevice device(kDevice);
+    BACnetDBDevice device(kDevice, ZyrTest::StackObjectTypes());
     ASSERT_TRUE(device.EnableNetworkPortIPv4Properties(1, Level::kBacnetApplication, 0, 0, kNoPort));
     ASSERT_TRUE(device.EnableNetworkPortIPv4Properties(2, Level::kProtocol, 0, 0, kNoPort));
     ASSERT_TRUE(device.EnableNetworkPortSecureConnectProperties(3, Level::kBacnetApplication, 0, 0, kNoPort));
@@ -163,7 +162,7 @@ TEST(BACnetDBDeviceLookups, TheBipAddressOfANetworkPort) {
 
 TEST(BACnetDBDeviceLookups, TheNetworkPortAMessageCameThrough) {
     FakePropertyHost host;
-    BACnetDBDevice device(kDevice);
+    BACnetDBDevice device(kDevice, ZyrTest::StackObjectTypes());
     BACnetNetworkParameters message;
     ASSERT_TRUE(message.SetNetworkType(BACnetStackNetworkType::kSC));
     std::uint32_t port = 0;

@@ -4,6 +4,7 @@
 #include "stack/enums/BACnetDeviceEnumerations.h"
 #include "stack/interface/BACnetInterface.h"
 #include "tests/support/StackLogCapture.h"
+#include "tests/support/StackObjectTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ bool CompleteRestore(std::uint32_t device, bool aborted) {
 
 class DeviceLoop : public ::testing::Test {
 protected:
-    DeviceLoop() : device_(5) {
+    DeviceLoop() : device_(5, ZyrTest::StackObjectTypes()) {
         completes = true;
         completions.clear();
         callbacks_.CallbackCompleteBackup = CompleteBackup;
@@ -82,15 +83,30 @@ TEST_F(DeviceLoop, EndsABackupOrRestoreThatOutlivedItsFailureTimer) {
         const char* line;
     };
     const Case cases[] = {
-        {BACnetBackupState::kPerformingABackup, BACnetDeviceStatus::kBackupInProgress, true, {"backup 5"},
-         BACnetDeviceStatus::kOperational, nullptr},
-        {BACnetBackupState::kPerformingARestore, BACnetDeviceStatus::kDownloadInProgress, false,
-         {"restore 5 aborted"}, BACnetDeviceStatus::kOperational,
+        {BACnetBackupState::kPerformingABackup,
+         BACnetDeviceStatus::kBackupInProgress,
+         true,
+         {"backup 5"},
+         BACnetDeviceStatus::kOperational,
+         nullptr},
+        {BACnetBackupState::kPerformingARestore,
+         BACnetDeviceStatus::kDownloadInProgress,
+         false,
+         {"restore 5 aborted"},
+         BACnetDeviceStatus::kOperational,
          "Failed to complete restore when backup and restore failure timer expired"},
-        {BACnetBackupState::kPerformingABackup, BACnetDeviceStatus::kOperational, false, {"backup 5"},
-         BACnetDeviceStatus::kOperational, "Failed to complete backup when backup and restore failure timer expired"},
-        {BACnetBackupState::kPreparingForBackup, BACnetDeviceStatus::kNonOperational, true, {},
-         BACnetDeviceStatus::kNonOperational, nullptr},
+        {BACnetBackupState::kPerformingABackup,
+         BACnetDeviceStatus::kOperational,
+         false,
+         {"backup 5"},
+         BACnetDeviceStatus::kOperational,
+         "Failed to complete backup when backup and restore failure timer expired"},
+        {BACnetBackupState::kPreparingForBackup,
+         BACnetDeviceStatus::kNonOperational,
+         true,
+         {},
+         BACnetDeviceStatus::kNonOperational,
+         nullptr},
     };
     std::uint64_t now = 1000;
     for (const Case& c : cases) {

@@ -14,6 +14,7 @@
 #include "stack/sc/BACnetStackNetworkPortIpv4.h"
 #include "tests/stack/support/FakePropertyHost.h"
 #include "tests/support/StackLogCapture.h"
+#include "tests/support/StackObjectTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -47,8 +48,10 @@ bool Enable(BACnetDBDevice& device, std::uint8_t type, std::uint32_t instance, s
     switch (type) {
         case Type::kEthernet:
             return device.EnableNetworkPortEthernetProperties(instance, level, network, quality, referencePort);
-        case Type::kMstp: return device.EnableNetworkPortMSTPProperties(instance, level, network, quality, referencePort);
-        case Type::kIpv4: return device.EnableNetworkPortIPv4Properties(instance, level, network, quality, referencePort);
+        case Type::kMstp:
+            return device.EnableNetworkPortMSTPProperties(instance, level, network, quality, referencePort);
+        case Type::kIpv4:
+            return device.EnableNetworkPortIPv4Properties(instance, level, network, quality, referencePort);
         case Type::kVirtual:
             return device.EnableNetworkPortVirtualProperties(instance, level, network, quality, referencePort);
         default:
@@ -57,20 +60,33 @@ bool Enable(BACnetDBDevice& device, std::uint8_t type, std::uint32_t instance, s
 }
 
 TEST(BACnetDBDeviceNetworkPorts, ASecureConnectPortHasItsPropertySet) {
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::StackObjectTypes());
     ASSERT_TRUE(Enable(device, Type::kSecureConnect, 2, Level::kBacnetApplication, 0, 0, kNoPort));
     const std::uint32_t port = Port(2);
     const std::set<std::uint32_t> writable = {
-        Property::kCommand,           Property::kOutOfService,          Property::kMaxBvlcLengthAccepted,
-        Property::kMaxNpduLengthAccepted, Property::kScPrimaryHubUri,   Property::kScFailoverHubUri,
-        Property::kScMinimumReconnectTime, Property::kScMaximumReconnectTime, Property::kScConnectWaitTimeout,
-        Property::kScDisconnectWaitTimeout, Property::kScHeartbeatTimeout,
+        Property::kCommand,
+        Property::kOutOfService,
+        Property::kMaxBvlcLengthAccepted,
+        Property::kMaxNpduLengthAccepted,
+        Property::kScPrimaryHubUri,
+        Property::kScFailoverHubUri,
+        Property::kScMinimumReconnectTime,
+        Property::kScMaximumReconnectTime,
+        Property::kScConnectWaitTimeout,
+        Property::kScDisconnectWaitTimeout,
+        Property::kScHeartbeatTimeout,
     };
     const std::set<std::uint32_t> readOnly = {
-        Property::kReferencePort,     Property::kNetworkNumber,         Property::kNetworkNumberQuality,
-        Property::kApduLength,        Property::kMacAddress,            Property::kCommandValidationResult,
-        Property::kOperationalCertificateFile, Property::kIssuerCertificateFiles,
-        Property::kCertificateSigningRequestFile, Property::kScHubConnectorState,
+        Property::kReferencePort,
+        Property::kNetworkNumber,
+        Property::kNetworkNumberQuality,
+        Property::kApduLength,
+        Property::kMacAddress,
+        Property::kCommandValidationResult,
+        Property::kOperationalCertificateFile,
+        Property::kIssuerCertificateFiles,
+        Property::kCertificateSigningRequestFile,
+        Property::kScHubConnectorState,
     };
     for (const std::uint32_t property : writable) {
         EXPECT_TRUE(device.IsPropertyEnabled(port, property)) << property;
@@ -110,25 +126,33 @@ TEST(BACnetDBDeviceNetworkPorts, EachTypeAndLevelGetsItsOwnProperties) {
         std::vector<std::uint32_t> absent;
     };
     const Case cases[] = {
-        {Type::kEthernet, Level::kPhysical, {Property::kMacAddress, Property::kLinkSpeed, Property::kCommand},
+        {Type::kEthernet,
+         Level::kPhysical,
+         {Property::kMacAddress, Property::kLinkSpeed, Property::kCommand},
          {Property::kNetworkNumber}},
-        {Type::kMstp, Level::kBacnetApplication,
+        {Type::kMstp,
+         Level::kBacnetApplication,
          {Property::kMaxManager, Property::kMaxInfoFrames, Property::kMacAddress, Property::kNetworkNumber,
           Property::kApduLength},
          {Property::kLinkSpeed}},
-        {Type::kIpv4, Level::kProtocol, {Property::kIpAddress, Property::kIpDnsServer, Property::kLinkSpeed},
+        {Type::kIpv4,
+         Level::kProtocol,
+         {Property::kIpAddress, Property::kIpDnsServer, Property::kLinkSpeed},
          {Property::kBacnetIpUdpPort, Property::kNetworkNumber}},
-        {Type::kIpv4, Level::kBacnetApplication,
+        {Type::kIpv4,
+         Level::kBacnetApplication,
          {Property::kIpAddress, Property::kBacnetIpMode, Property::kBacnetIpUdpPort, Property::kFdBbmdAddress,
           Property::kFdSubscriptionLifetime},
          {}},
         {Type::kVirtual, Level::kBacnetApplication, {Property::kNetworkNumber, Property::kMacAddress}, {}},
         {Type::kVirtual, Level::kNonBacnetApplication, {Property::kMacAddress}, {Property::kNetworkNumber}},
-        {Type::kSecureConnect, Level::kPhysical, {Property::kMacAddress, Property::kOutOfService},
+        {Type::kSecureConnect,
+         Level::kPhysical,
+         {Property::kMacAddress, Property::kOutOfService},
          {Property::kScPrimaryHubUri}},
     };
     for (const Case& c : cases) {
-        BACnetDBDevice device(1);
+        BACnetDBDevice device(1, ZyrTest::StackObjectTypes());
         ASSERT_TRUE(Enable(device, c.type, 3, c.level)) << unsigned{c.type} << "/" << c.level;
         for (const std::uint32_t property : c.enabled) {
             EXPECT_TRUE(device.IsPropertyEnabled(Port(3), property)) << unsigned{c.type} << ": " << property;
@@ -138,7 +162,7 @@ TEST(BACnetDBDeviceNetworkPorts, EachTypeAndLevelGetsItsOwnProperties) {
         }
     }
     // The BACnet/IP port's foreign-device settings are writable.
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::StackObjectTypes());
     ASSERT_TRUE(Enable(device, Type::kIpv4, 3, Level::kBacnetApplication));
     EXPECT_TRUE(IsWritable(device, Port(3), Property::kFdBbmdAddress));
     EXPECT_TRUE(IsWritable(device, Port(3), Property::kFdSubscriptionLifetime));
@@ -147,7 +171,7 @@ TEST(BACnetDBDeviceNetworkPorts, EachTypeAndLevelGetsItsOwnProperties) {
 
 TEST(BACnetDBDeviceNetworkPorts, MstpFrameSettingsAreWritableOnlyWithWriteProperty) {
     for (const bool offered : {false, true}) {
-        BACnetDBDevice device(1);
+        BACnetDBDevice device(1, ZyrTest::StackObjectTypes());
         ASSERT_TRUE(device.SetServiceEnabled(kWritePropertyBit, offered));
         ASSERT_TRUE(Enable(device, Type::kMstp, 1, Level::kBacnetApplication));
         EXPECT_TRUE(device.IsPropertyEnabled(Port(1), Property::kMaxManager));
@@ -172,17 +196,18 @@ TEST(BACnetDBDeviceNetworkPorts, RefusesWhatItCannotMake) {
          "invalid referencePort supplied for BACnetStackNetworkPortBase (virtual) - Reference_Port must be 4194303 "
          "when Protocol_Level is PHYSICAL"},
         {Type::kSecureConnect, Level::kPhysical, 7, "invalid referencePort supplied for BACnetStackNetworkPortSC"},
-        {Type::kEthernet, Level::kPhysical, 7, "invalid referencePort supplied for BACnetStackNetworkPortBase (ethernet)"},
+        {Type::kEthernet, Level::kPhysical, 7,
+         "invalid referencePort supplied for BACnetStackNetworkPortBase (ethernet)"},
     };
     for (const Case& c : cases) {
-        BACnetDBDevice device(1);
+        BACnetDBDevice device(1, ZyrTest::StackObjectTypes());
         ZyrTest::StackLogCapture log;
         EXPECT_FALSE(Enable(device, c.type, 3, c.level, 0, 0, c.referencePort)) << c.line;
         EXPECT_TRUE(log.Contains(c.line)) << log.Text();
         EXPECT_EQ(device.GetNetworkPort(3), nullptr);
     }
     // A B/IP or MS/TP port does not look at the reference port.
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::StackObjectTypes());
     EXPECT_TRUE(Enable(device, Type::kIpv4, 3, Level::kBacnetApplication, 0, 0, 7));
     EXPECT_TRUE(Enable(device, Type::kMstp, 4, Level::kBacnetApplication, 0, 0, 7));
     // A port that is there already answers true before any check.
@@ -193,7 +218,7 @@ TEST(BACnetDBDeviceNetworkPorts, RefusesWhatItCannotMake) {
 }
 
 TEST(BACnetDBDeviceNetworkPorts, TheDatabaseDeletesAPortItCouldNotEnable) {
-    BACnetDatabase database;
+    BACnetDatabase database{ZyrTest::StackObjectTypes()};
     ASSERT_TRUE(database.AddDevice(1));
     BACnetDBDevice* device = database.GetDevice(1);
     const std::uint32_t revision = device->GetDatabaseRevision();
@@ -214,7 +239,7 @@ TEST(BACnetDBDeviceNetworkPorts, TheDatabaseDeletesAPortItCouldNotEnable) {
 }
 
 TEST(BACnetDBDeviceNetworkPorts, ForeignDeviceModeGoesToTheFirstBipApplicationPort) {
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::StackObjectTypes());
     {
         ZyrTest::StackLogCapture log;
         EXPECT_FALSE(device.EnableNetworkPortForeignDeviceProperties(nullptr));

@@ -15,6 +15,7 @@
 #include "stack/interface/BACnetInterface.h"
 #include "stack/network/BACnetStackNetworkPortBase.h"
 #include "tests/support/StackLogCapture.h"
+#include "tests/support/StackObjectTypes.h"
 
 #include <gtest/gtest.h>
 
@@ -59,8 +60,7 @@ bool IsWritable(const BACnetDBDevice& device, std::uint32_t object, std::uint32_
 // The stored value of a property as the object of `datatype` it holds, or
 // null.
 template <typename Value>
-const Value* Stored(const BACnetDBDevice& device, std::uint32_t object, std::uint32_t property,
-                    std::uint8_t datatype) {
+const Value* Stored(const BACnetDBDevice& device, std::uint32_t object, std::uint32_t property, std::uint8_t datatype) {
     const BACnetAbstractSyntaxType* value = device.GetStoredDBValue(object, property);
     return value == nullptr ? nullptr : dynamic_cast<const Value*>(value->GetObjectByDatatype(datatype, 0));
 }
@@ -71,7 +71,7 @@ std::vector<std::uint32_t> Objects(const BACnetDBDevice& device) {
 
 TEST(BACnetDBDevice, ANewDevice) {
     const BACnetStackDeviceOptions defaults;
-    BACnetDBDevice device(5, &defaults);
+    BACnetDBDevice device(5, ZyrTest::StackObjectTypes(), &defaults);
     const std::uint32_t self = Id(ObjectType::kDevice, 5);
     EXPECT_EQ(device.GetDeviceInstance(), 5u);
     EXPECT_EQ(device.GetDeviceObjectIdentifier(), self);
@@ -98,12 +98,12 @@ TEST(BACnetDBDevice, ANewDevice) {
     EXPECT_FALSE(device.IsPropertyEnabled(self, Property::kLocalDate));
     // The options fall back on the defaults.
     EXPECT_EQ(device.GetOption(BACnetStackDeviceOptions::kWhoIsRepeatSeconds), 3600u);
-    EXPECT_EQ(BACnetDBDevice(6).GetOption(BACnetStackDeviceOptions::kWhoIsRepeatSeconds),
+    EXPECT_EQ(BACnetDBDevice(6, ZyrTest::StackObjectTypes()).GetOption(BACnetStackDeviceOptions::kWhoIsRepeatSeconds),
               BACnetStackDeviceOptions::kNoValue);
 }
 
 TEST(BACnetDBDevice, AddingCountsOnceAndMarksTheTypeSupported) {
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::StackObjectTypes());
     const std::uint32_t input = Id(ObjectType::kAnalogInput, 1);
     EXPECT_FALSE(device.IsObjectTypeSupported(ObjectType::kAnalogInput));
     ASSERT_TRUE(device.AddObject(input, true, false));
@@ -118,14 +118,15 @@ TEST(BACnetDBDevice, AddingCountsOnceAndMarksTheTypeSupported) {
     ASSERT_TRUE(device.AddObject(Id(ObjectType::kAnalogValue, 1), true, true));
     EXPECT_TRUE(device.IsObjectDeletable(Id(ObjectType::kAnalogValue, 1)));
     // Object_List order: by type, then instance.
-    EXPECT_EQ(Objects(device), (std::vector<std::uint32_t>{input, Id(ObjectType::kAnalogInput, 2),
-                                                            Id(ObjectType::kAnalogValue, 1),
-                                                            Id(ObjectType::kDevice, 1)}));
+    EXPECT_EQ(Objects(device),
+              (std::vector<std::uint32_t>{input, Id(ObjectType::kAnalogInput, 2), Id(ObjectType::kAnalogValue, 1),
+                                          Id(ObjectType::kDevice, 1)}));
 
     ZyrTest::StackLogCapture log;
     EXPECT_FALSE(device.AddObject(Id(ObjectType::kAnalogInput, 4194303), true, false));
-    EXPECT_TRUE(log.Contains("Invalid Instance number.  Must be 22-bits (max value of 4194302). 4194303 is a "
-                             "reserved instance number."));
+    EXPECT_TRUE(
+        log.Contains("Invalid Instance number.  Must be 22-bits (max value of 4194302). 4194303 is a "
+                     "reserved instance number."));
     EXPECT_EQ(device.GetObjectCount(), 4u);
 }
 
@@ -144,7 +145,7 @@ TEST(BACnetDBDevice, TheFourKindsOfFileObject) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.writable) + " " + std::to_string(c.accessMethod));
-        BACnetDBDevice device(1);
+        BACnetDBDevice device(1, ZyrTest::StackObjectTypes());
         const std::uint32_t file = Id(ObjectType::kFile, 4);
         ASSERT_TRUE(device.AddFileObject(4, c.writable, false, c.accessMethod));
         EXPECT_TRUE(device.ObjectExists(file));
@@ -165,7 +166,7 @@ TEST(BACnetDBDevice, TheFourKindsOfFileObject) {
 }
 
 TEST(BACnetDBDevice, FileObjectRefusalsAddNothing) {
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::StackObjectTypes());
     const struct {
         std::uint32_t instance;
         std::uint8_t accessMethod;
@@ -187,7 +188,7 @@ TEST(BACnetDBDevice, FileObjectRefusalsAddNothing) {
 }
 
 TEST(BACnetDBDevice, ConfigurationFilesAreListedOnceAndNotCounted) {
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::StackObjectTypes());
     ASSERT_TRUE(device.AddFileObject(3, true, true, kStream));
     ASSERT_TRUE(device.AddFileObject(3, true, true, kStream));
     ASSERT_TRUE(device.AddFileObject(1, false, true, kRecord));
@@ -207,7 +208,7 @@ TEST(BACnetDBDevice, ConfigurationFilesAreListedOnceAndNotCounted) {
 }
 
 TEST(BACnetDBDevice, DeletingAnObjectTakesWhatTheStackKeptForIt) {
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::StackObjectTypes());
     const std::uint32_t log = Id(ObjectType::kEventLog, 1);
     ASSERT_TRUE(device.AddObject(log, true, false));
     ASSERT_TRUE(device.SetPropertyEnabled(log, Property::kDescription, true));
@@ -242,7 +243,7 @@ TEST(BACnetDBDevice, DeletingAnObjectTakesWhatTheStackKeptForIt) {
 }
 
 TEST(BACnetDBDevice, DeletingTheDeviceItselfOrNothingChangesNothing) {
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::StackObjectTypes());
     {
         ZyrTest::StackLogCapture log;
         EXPECT_FALSE(device.DeleteObject(Id(ObjectType::kDevice, 1), true));
@@ -258,7 +259,7 @@ TEST(BACnetDBDevice, DeletingTheDeviceItselfOrNothingChangesNothing) {
 }
 
 TEST(BACnetDBDevice, ANewStateOrRecordReplacesTheOldOneWithItsEntries) {
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::StackObjectTypes());
     const std::uint32_t forwarder = Id(ObjectType::kNotificationForwarder, 1);
     int destroyed = 0;
     EXPECT_FALSE(device.SetObjectStateAndTakeControl(forwarder, nullptr));
@@ -289,7 +290,7 @@ TEST(BACnetDBDevice, ANewStateOrRecordReplacesTheOldOneWithItsEntries) {
 }
 
 TEST(BACnetDBDevice, DeletingANetworkPortDropsItsStorage) {
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::StackObjectTypes());
     ASSERT_TRUE(device.EnableNetworkPortMSTPProperties(3, BACnetProtocolLevel::kBacnetApplication, 0, 0, 4194303));
     ASSERT_NE(device.GetNetworkPort(3), nullptr);
     EXPECT_TRUE(device.ObjectExists(Id(ObjectType::kNetworkPort, 3)));
@@ -298,7 +299,7 @@ TEST(BACnetDBDevice, DeletingANetworkPortDropsItsStorage) {
 }
 
 TEST(BACnetDBDevice, APropertyIsEnabledForTheTypeTheObjectOrByItsProfile) {
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::StackObjectTypes());
     const std::uint32_t one = Id(ObjectType::kAnalogInput, 1);
     const std::uint32_t two = Id(ObjectType::kAnalogInput, 2);
     ASSERT_TRUE(device.AddObject(one, true, false));
@@ -328,7 +329,7 @@ TEST(BACnetDBDevice, APropertyIsEnabledForTheTypeTheObjectOrByItsProfile) {
 }
 
 TEST(BACnetDBDevice, TheTypeSettingsProfileComesBeforeTheObjects) {
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::StackObjectTypes());
     const std::uint32_t input = Id(ObjectType::kAnalogInput, 1);
     ASSERT_TRUE(device.AddObject(input, true, false));
     ASSERT_TRUE(device.SetPropertyWritable(input, Property::kPresentValue, true));
@@ -352,7 +353,7 @@ TEST(BACnetDBDevice, TheTypeSettingsProfileComesBeforeTheObjects) {
 }
 
 TEST(BACnetDBDevice, MakingAPropertyWritable) {
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::StackObjectTypes());
     const std::uint32_t input = Id(ObjectType::kAnalogInput, 1);
     ASSERT_TRUE(device.AddObject(input, true, false));
     // A required property needs no enabling first.
@@ -384,7 +385,7 @@ TEST(BACnetDBDevice, MakingAPropertyWritable) {
 }
 
 TEST(BACnetDBDevice, MakingAPropertyWritableForAType) {
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::StackObjectTypes());
     ASSERT_TRUE(device.AddObject(Id(ObjectType::kAnalogInput, 1), true, false));
     // A required property is enabled for the type on the way.
     ASSERT_TRUE(device.SetPropertyByObjectTypeWritable(ObjectType::kAnalogInput, Property::kOutOfService, true));
@@ -407,7 +408,7 @@ TEST(BACnetDBDevice, MakingAPropertyWritableForAType) {
 }
 
 TEST(BACnetDBDevice, PropertyLists) {
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::StackObjectTypes());
     const std::uint32_t input = Id(ObjectType::kAnalogInput, 1);
     ASSERT_TRUE(device.AddObject(input, true, false));
     ASSERT_TRUE(device.SetPropertyEnabled(input, Property::kReliability, true));
@@ -443,13 +444,12 @@ TEST(BACnetDBDevice, ObjectTypesSupported) {
         bool supported;
         bool refused;  // logged as no object type at all
     } cases[] = {
-        {64, true, true, false},   {64, false, false, false}, {65, false, false, true},
-        {127, false, false, true}, {128, true, true, false},  {1023, false, false, false},
-        {1024, false, false, true},
+        {64, true, true, false},  {64, false, false, false},   {65, false, false, true},   {127, false, false, true},
+        {128, true, true, false}, {1023, false, false, false}, {1024, false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.objectType);
-        BACnetDBDevice device(1);
+        BACnetDBDevice device(1, ZyrTest::StackObjectTypes());
         if (c.added) {
             ASSERT_TRUE(device.AddObject(Id(c.objectType, 1), true, false));
         }
@@ -463,12 +463,11 @@ TEST(BACnetDBDevice, ServiceChoicesAndTheirBits) {
     // The bit of each confirmed and unconfirmed service choice, by choice;
     // none for a choice without one.
     constexpr std::optional<std::uint32_t> n = std::nullopt;
-    const std::optional<std::uint32_t> confirmed[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
-                                                      12, n,  14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
-                                                      n,  n,  35, 37, 38, 39, 41, 42, n,  n,  n,  n};
-    const std::optional<std::uint32_t> unconfirmed[] = {26, 27, 28, 29, 30, 31, 32, 33,
-                                                        34, 36, 40, 43, 46, 47, 48, n};
-    BACnetDBDevice device(1);
+    const std::optional<std::uint32_t> confirmed[] = {0,  1, 2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
+                                                      12, n, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
+                                                      n,  n, 35, 37, 38, 39, 41, 42, n,  n,  n,  n};
+    const std::optional<std::uint32_t> unconfirmed[] = {26, 27, 28, 29, 30, 31, 32, 33, 34, 36, 40, 43, 46, 47, 48, n};
+    BACnetDBDevice device(1, ZyrTest::StackObjectTypes());
     const auto check = [&device](std::uint32_t choice, std::optional<std::uint32_t> bit, bool isConfirmed) {
         SCOPED_TRACE(std::to_string(choice) + (isConfirmed ? " confirmed" : " unconfirmed"));
         const auto supported = [&] {
@@ -503,7 +502,7 @@ TEST(BACnetDBDevice, ServiceChoicesAndTheirBits) {
 }
 
 TEST(BACnetDBDevice, ServicesSwitchTheirDeviceProperties) {
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::StackObjectTypes());
     const std::uint32_t self = device.GetDeviceObjectIdentifier();
     const std::uint32_t timeProperties[] = {Property::kLocalDate, Property::kLocalTime, Property::kUtcOffset,
                                             Property::kDaylightSavingsStatus};
@@ -525,7 +524,7 @@ TEST(BACnetDBDevice, ServicesSwitchTheirDeviceProperties) {
 }
 
 TEST(BACnetDBDevice, NetworkPortsShowNetworkNumberAndRoutingTable) {
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::StackObjectTypes());
     const std::uint32_t mstp = Id(ObjectType::kNetworkPort, 1);
     const std::uint32_t physical = Id(ObjectType::kNetworkPort, 2);
     ASSERT_TRUE(device.EnableNetworkPortMSTPProperties(1, BACnetProtocolLevel::kBacnetApplication, 5, 0, 4194303));
@@ -546,11 +545,11 @@ TEST(BACnetDBDevice, NetworkPortsShowNetworkNumberAndRoutingTable) {
     EXPECT_FALSE(device.IsPropertyEnabled(mstp, Property::kRoutingTable));
     EXPECT_FALSE(device.IsPropertyEnabled(physical, Property::kRoutingTable));
     // Without ports there is nothing to make writable.
-    EXPECT_TRUE(BACnetDBDevice(2).SetNetworkNumberWritable());
+    EXPECT_TRUE(BACnetDBDevice(2, ZyrTest::StackObjectTypes()).SetNetworkNumberWritable());
 }
 
 TEST(BACnetDBDevice, OnlyValidValuesAreStored) {
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::StackObjectTypes());
     const std::uint32_t self = device.GetDeviceObjectIdentifier();
     {
         ZyrTest::StackLogCapture log;
@@ -569,13 +568,13 @@ TEST(BACnetDBDevice, OnlyValidValuesAreStored) {
     ASSERT_TRUE(device.AddValueToStoreInDB(self, Property::kDescription, value));
     EXPECT_EQ(device.GetStoredDBValue(self, Property::kDescription), value);
     // The older entry point refuses an object that is not there.
-    EXPECT_FALSE(device.SetStoredDBValueAndTakeOwnership(Id(ObjectType::kAnalogInput, 1), Property::kDescription,
-                                                         Unsigned(8)));
+    EXPECT_FALSE(
+        device.SetStoredDBValueAndTakeOwnership(Id(ObjectType::kAnalogInput, 1), Property::kDescription, Unsigned(8)));
 }
 
 TEST(BACnetDBDevice, ResetEmptiesEverything) {
     const BACnetStackDeviceOptions defaults;
-    BACnetDBDevice device(7, &defaults);
+    BACnetDBDevice device(7, ZyrTest::StackObjectTypes(), &defaults);
     const std::uint32_t self = device.GetDeviceObjectIdentifier();
     const std::uint32_t schedule = Id(ObjectType::kSchedule, 1);
     int destroyed = 0;
@@ -624,7 +623,7 @@ TEST(BACnetDBDevice, ResetEmptiesEverything) {
 }
 
 TEST(BACnetDBDevice, Queues) {
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::StackObjectTypes());
     device.AddToPendingReliabilityQueue(3);
     device.AddToPendingReliabilityQueue(3);
     device.AddToPendingReliabilityQueue(2);
@@ -644,10 +643,10 @@ TEST(BACnetDBDevice, Queues) {
 }
 
 TEST(BACnetDBDevice, ANewInstanceTakesTheDeviceObjectsOverridesAndValues) {
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::StackObjectTypes());
     ASSERT_TRUE(device.SetPropertyEnabled(Id(ObjectType::kDevice, 1), Property::kDescription, true));
-    ASSERT_TRUE(device.SetStoredDBValueAndTakeOwnership(Id(ObjectType::kDevice, 1), Property::kDescription,
-                                                        Unsigned(4)));
+    ASSERT_TRUE(
+        device.SetStoredDBValueAndTakeOwnership(Id(ObjectType::kDevice, 1), Property::kDescription, Unsigned(4)));
     device.SetDeviceInstance(9);
     const std::uint32_t moved = Id(ObjectType::kDevice, 9);
     EXPECT_EQ(Objects(device), std::vector<std::uint32_t>{moved});
