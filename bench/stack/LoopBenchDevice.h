@@ -7,11 +7,12 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "tests/support/TestPropertyAccess.h"
 
 namespace ZyrBench {
 
 struct LoopBenchDevice {
-    explicit LoopBenchDevice(std::uint64_t start) : device(1) {
+    explicit LoopBenchDevice(std::uint64_t start) : device(1, ZyrTest::TestPropertyAccess()) {
         milliseconds = 0;
         startSeconds = start;
         callbacks.CallbackGetSystemTimeMilliseconds = Milliseconds;

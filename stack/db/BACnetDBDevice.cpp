@@ -129,8 +129,9 @@ bool BACnetDBDevice::CheckInstance(std::uint32_t instance, BACnetLogSite site) {
     return true;
 }
 
-BACnetDBDevice::BACnetDBDevice(std::uint32_t deviceInstance, const BACnetStackDeviceOptions* defaultOptions)
-    : defaultOptions_(defaultOptions) {
+BACnetDBDevice::BACnetDBDevice(std::uint32_t deviceInstance, const BACnetDBPropertyAccess& propertyAccess,
+                               const BACnetStackDeviceOptions* defaultOptions)
+    : propertyAccess_(propertyAccess), defaultOptions_(defaultOptions) {
     Reset();
     if (deviceInstance >= kNoInstance) {
         BACNET_LOG_ERROR("invalid device instance");

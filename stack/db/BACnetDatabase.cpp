@@ -13,7 +13,8 @@
 
 namespace ZyrBACnetStack {
 
-BACnetDatabase::BACnetDatabase() : sentConfirmedRequests_(new (std::nothrow) BACnetStackSentConfirmedRequests()) {}
+BACnetDatabase::BACnetDatabase(const BACnetDBPropertyAccess& propertyAccess)
+    : propertyAccess_(propertyAccess), sentConfirmedRequests_(new (std::nothrow) BACnetStackSentConfirmedRequests()) {}
 
 BACnetDatabase::~BACnetDatabase() = default;
 
@@ -24,7 +25,8 @@ bool BACnetDatabase::AddDevice(std::uint32_t deviceInstance) {
     if (GetDevice(deviceInstance) != nullptr) {
         return true;
     }
-    std::unique_ptr<BACnetDBDevice> device(new (std::nothrow) BACnetDBDevice(deviceInstance, &defaultOptions_));
+    std::unique_ptr<BACnetDBDevice> device(new (std::nothrow)
+                                               BACnetDBDevice(deviceInstance, propertyAccess_, &defaultOptions_));
     if (device == nullptr) {
         BACNET_LOG_ERROR("out of memory");
         return false;

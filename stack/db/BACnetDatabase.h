@@ -16,6 +16,7 @@
 namespace ZyrBACnetStack {
 
 class BACnetDBDevice;
+class BACnetDBPropertyAccess;
 class BACnetDataLinkLayer;
 struct BACnetChangedLog;
 struct BACnetStackCallbackTable;
@@ -40,7 +41,9 @@ public:
     // Device and object instances run from 0 to 4194302.
     static constexpr std::uint32_t kMaxInstance = 4194302;
 
-    BACnetDatabase();
+    // The devices it makes read and write their properties through
+    // `propertyAccess`, which must outlive it.
+    explicit BACnetDatabase(const BACnetDBPropertyAccess& propertyAccess);
     ~BACnetDatabase();
     BACnetDatabase(const BACnetDatabase&) = delete;
     BACnetDatabase& operator=(const BACnetDatabase&) = delete;
@@ -145,6 +148,7 @@ private:
     // What the stack does with a sent request that ended without its answer.
     std::function<void(const SentConfirmedRequestKey&)> EndedRequestNotifier();
 
+    const BACnetDBPropertyAccess& propertyAccess_;
     BACnetStackInvokeIds invokeIds_;
     std::unique_ptr<BACnetStackSentConfirmedRequests> sentConfirmedRequests_;
     BACnetStackReceivedSegmentedResponses receivedSegmentedResponses_;

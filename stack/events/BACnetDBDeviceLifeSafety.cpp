@@ -2,8 +2,8 @@
 // object's alarm-and-event record when something happens, and the Life
 // Safety Zones kept in step with their members.
 
-#include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDBPropertyAccess.h"
 #include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetEventEnumerations.h"
@@ -100,8 +100,8 @@ bool BACnetDBDevice::ReconcileLifeSafetyZone(std::uint32_t zoneInstance, BACnetS
     }
     bool outOfService = false;
     if (callbacks != nullptr &&
-        BACnetDBBusinessLogic::Get().GetPropertyBool(callbacks, this, zoneIdentifier,
-                                                     BACnetPropertyIdentifier::kOutOfService, &outOfService) &&
+        PropertyAccess().GetPropertyBool(callbacks, this, zoneIdentifier, BACnetPropertyIdentifier::kOutOfService,
+                                         &outOfService) &&
         outOfService) {
         return false;
     }

@@ -25,7 +25,6 @@
 #include "stack/sc/BACnetStackNetworkPortIpv4.h"
 #include "stack/sc/BACnetStackNetworkPortSC.h"
 #include "stack/services/BACnetBusinessLogic.h"
-#include "stack/services/BACnetDBBusinessLogicBinding.h"
 #include "stack/services/BACnetServiceProcessors.h"
 
 #include <algorithm>
@@ -71,9 +70,6 @@ bool ReadStoredOctets(const BACnetDBDevice& device, std::uint32_t objectIdentifi
 BACnetInterface::BACnetInterface()
     : servicesRegistered_(BACnetServiceProcessors::RegisterAll()),
       factoryClassesRegistered_(BACnetObjectFactoryClasses::RegisterAll()) {
-    if (!BACnetDBBusinessLogicBinding::Register()) {
-        BACNET_LOG_ERROR("the business logic is not registered: the database cannot read or write properties");
-    }
     BACnetDBDevice::RegisterObjectHooks(BACnetDBDeviceHooks::ToRegister());
     BACnetDBDevice::RegisterEventHooks(BACnetDBDeviceHooks::ToRegister());
     BACnetDBDevice::RegisterServiceHooks(BACnetDBDeviceHooks::ToRegister());

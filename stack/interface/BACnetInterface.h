@@ -11,6 +11,7 @@
 #include "stack/interface/BACnetReceivedFrame.h"
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/services/BACnetApplicationServicesBinding.h"
+#include "stack/services/BACnetDBPropertyAccessBinding.h"
 #include "stack/services/BACnetIAmMaker.h"
 
 #include <cstdint>
@@ -280,10 +281,11 @@ private:
     // What the layers are handed; made before them.
     BACnetIAmMaker iAmMaker_;
     BACnetApplicationServicesBinding applicationServices_;
+    BACnetDBPropertyAccessBinding propertyAccess_;
     BACnetNetworkLayer networkLayer_;
     BACnetDataLinkLayer dataLinkLayer_;
     BACnetReceivedFrame receivedFrame_;
-    BACnetDatabase database_;
+    BACnetDatabase database_{propertyAccess_};
     BACnetStackCallbackTable callbacks_;
     // Whether every service processor was registered; without them no
     // device is added.

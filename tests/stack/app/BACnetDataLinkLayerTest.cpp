@@ -15,6 +15,7 @@
 #include "stack/services/BACnetApplicationServicesBinding.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
+#include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +103,7 @@ protected:
     }
 
     BACnetStackCallbackTable callbacks_;
-    BACnetDatabase database_;
+    BACnetDatabase database_{ZyrTest::TestPropertyAccess()};
     BACnetNetworkLayer networkLayer_;
     const BACnetApplicationServicesBinding services_{};
     BACnetDataLinkLayer layer_;
@@ -555,7 +556,7 @@ TEST(BACnetMSTPPacket, MaxApduLengthOfMstp) {
 TEST(BACnetDataLinkLayerSetUp, RefusesMissingServices) {
     BACnetDataLinkLayer layer;
     BACnetStackCallbackTable callbacks;
-    BACnetDatabase database;
+    BACnetDatabase database{ZyrTest::TestPropertyAccess()};
     BACnetNetworkLayer networkLayer;
     const BACnetApplicationServicesBinding services{};
     StackLogCapture log;

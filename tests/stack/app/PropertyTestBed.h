@@ -10,6 +10,7 @@
 #include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/support/CodecCheck.h"
 #include "tests/stack/support/FakePropertyHost.h"
+#include "tests/support/TestPropertyAccess.h"
 
 #include <cstdint>
 #include <span>
@@ -75,7 +76,9 @@ public:
         {ObjectType::kDevice, Property::kLastRestoreTime, false, false, 27, false, false},
     };
 
-    PropertyTestBed() : previous_(ZyrBACnetStack::BACnetDBPropertyProfile::UseProfileTable(kProfiles)), device_(kDevice) {
+    PropertyTestBed()
+        : previous_(ZyrBACnetStack::BACnetDBPropertyProfile::UseProfileTable(kProfiles)),
+          device_(kDevice, ZyrTest::TestPropertyAccess()) {
         for (const auto& [type, instance] : {std::pair<std::uint16_t, std::uint32_t>{ObjectType::kAnalogInput, 1},
                                              {ObjectType::kAnalogOutput, 1},
                                              {ObjectType::kAnalogValue, 1},

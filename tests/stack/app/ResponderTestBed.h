@@ -17,6 +17,7 @@
 #include "stack/network/BACnetPacket.h"
 #include "stack/services/BACnetApplicationServicesBinding.h"
 #include "tests/support/OctetText.h"
+#include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -193,7 +194,7 @@ protected:
     }
 
     BACnetStackCallbackTable callbacks_;
-    BACnetDatabase database_;
+    BACnetDatabase database_{ZyrTest::TestPropertyAccess()};
     BACnetNetworkLayer networkLayer_;
     const BACnetApplicationServicesBinding services_{};
     BACnetRespondingStateMachine machine_;

@@ -3,6 +3,7 @@
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/db/BACnetStackObjectState.h"
 #include "stack/enums/BACnetObjectType.h"
+#include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,9 @@ class ForeignState : public BACnetStackObjectState {};
 
 class DueStates : public ::testing::Test {
 protected:
-    DueStates() : device_(5) { callbacks_.CallbackGetSystemTimeMilliseconds = Milliseconds; }
+    DueStates() : device_(5, ZyrTest::TestPropertyAccess()) {
+        callbacks_.CallbackGetSystemTimeMilliseconds = Milliseconds;
+    }
     // An object with a state of its own, armed as setting it arms it.
     std::uint32_t AddState(std::uint16_t objectType, std::uint32_t instance) {
         const std::uint32_t object = BACnetDBDevice::MakeObjectIdentifier(objectType, instance);

@@ -10,6 +10,7 @@
 #include "stack/events/BACnetStackNotificationClass.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/support/FakePropertyHost.h"
+#include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +84,7 @@ protected:
     }
 
     BACnetStackDeviceOptions options_;
-    BACnetDBDevice device_{kSelf, &options_};
+    BACnetDBDevice device_{kSelf, ZyrTest::TestPropertyAccess(), &options_};
     ZyrTest::FakePropertyHost host_;
 };
 

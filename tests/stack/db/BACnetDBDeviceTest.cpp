@@ -15,6 +15,7 @@
 #include "stack/interface/BACnetInterface.h"
 #include "stack/network/BACnetStackNetworkPortBase.h"
 #include "tests/support/StackLogCapture.h"
+#include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ std::vector<std::uint32_t> Objects(const BACnetDBDevice& device) {
 
 TEST(BACnetDBDevice, ANewDevice) {
     const BACnetStackDeviceOptions defaults;
-    BACnetDBDevice device(5, &defaults);
+    BACnetDBDevice device(5, ZyrTest::TestPropertyAccess(), &defaults);
     const std::uint32_t self = Id(ObjectType::kDevice, 5);
     EXPECT_EQ(device.GetDeviceInstance(), 5u);
     EXPECT_EQ(device.GetDeviceObjectIdentifier(), self);
@@ -98,12 +99,12 @@ TEST(BACnetDBDevice, ANewDevice) {
     EXPECT_FALSE(device.IsPropertyEnabled(self, Property::kLocalDate));
     // The options fall back on the defaults.
     EXPECT_EQ(device.GetOption(BACnetStackDeviceOptions::kWhoIsRepeatSeconds), 3600u);
-    EXPECT_EQ(BACnetDBDevice(6).GetOption(BACnetStackDeviceOptions::kWhoIsRepeatSeconds),
+    EXPECT_EQ(BACnetDBDevice(6, ZyrTest::TestPropertyAccess()).GetOption(BACnetStackDeviceOptions::kWhoIsRepeatSeconds),
               BACnetStackDeviceOptions::kNoValue);
 }
 
 TEST(BACnetDBDevice, AddingCountsOnceAndMarksTheTypeSupported) {
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
     const std::uint32_t input = Id(ObjectType::kAnalogInput, 1);
     EXPECT_FALSE(device.IsObjectTypeSupported(ObjectType::kAnalogInput));
     ASSERT_TRUE(device.AddObject(input, true, false));
@@ -144,7 +145,7 @@ TEST(BACnetDBDevice, TheFourKindsOfFileObject) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.writable) + " " + std::to_string(c.accessMethod));
-        BACnetDBDevice device(1);
+        BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
         const std::uint32_t file = Id(ObjectType::kFile, 4);
         ASSERT_TRUE(device.AddFileObject(4, c.writable, false, c.accessMethod));
         EXPECT_TRUE(device.ObjectExists(file));
@@ -165,7 +166,7 @@ TEST(BACnetDBDevice, TheFourKindsOfFileObject) {
 }
 
 TEST(BACnetDBDevice, FileObjectRefusalsAddNothing) {
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
     const struct {
         std::uint32_t instance;
         std::uint8_t accessMethod;
@@ -187,7 +188,7 @@ TEST(BACnetDBDevice, FileObjectRefusalsAddNothing) {
 }
 
 TEST(BACnetDBDevice, ConfigurationFilesAreListedOnceAndNotCounted) {
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
     ASSERT_TRUE(device.AddFileObject(3, true, true, kStream));
     ASSERT_TRUE(device.AddFileObject(3, true, true, kStream));
     ASSERT_TRUE(device.AddFileObject(1, false, true, kRecord));
@@ -207,7 +208,7 @@ TEST(BACnetDBDevice, ConfigurationFilesAreListedOnceAndNotCounted) {
 }
 
 TEST(BACnetDBDevice, DeletingAnObjectTakesWhatTheStackKeptForIt) {
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
     const std::uint32_t log = Id(ObjectType::kEventLog, 1);
     ASSERT_TRUE(device.AddObject(log, true, false));
     ASSERT_TRUE(device.SetPropertyEnabled(log, Property::kDescription, true));
@@ -242,7 +243,7 @@ TEST(BACnetDBDevice, DeletingAnObjectTakesWhatTheStackKeptForIt) {
 }
 
 TEST(BACnetDBDevice, DeletingTheDeviceItselfOrNothingChangesNothing) {
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
     {
         ZyrTest::StackLogCapture log;
         EXPECT_FALSE(device.DeleteObject(Id(ObjectType::kDevice, 1), true));
@@ -258,7 +259,7 @@ TEST(BACnetDBDevice, DeletingTheDeviceItselfOrNothingChangesNothing) {
 }
 
 TEST(BACnetDBDevice, ANewStateOrRecordReplacesTheOldOneWithItsEntries) {
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
     const std::uint32_t forwarder = Id(ObjectType::kNotificationForwarder, 1);
     int destroyed = 0;
     EXPECT_FALSE(device.SetObjectStateAndTakeControl(forwarder, nullptr));
@@ -289,7 +290,7 @@ TEST(BACnetDBDevice, ANewStateOrRecordReplacesTheOldOneWithItsEntries) {
 }
 
 TEST(BACnetDBDevice, DeletingANetworkPortDropsItsStorage) {
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
     ASSERT_TRUE(device.EnableNetworkPortMSTPProperties(3, BACnetProtocolLevel::kBacnetApplication, 0, 0, 4194303));
     ASSERT_NE(device.GetNetworkPort(3), nullptr);
     EXPECT_TRUE(device.ObjectExists(Id(ObjectType::kNetworkPort, 3)));
@@ -298,7 +299,7 @@ TEST(BACnetDBDevice, DeletingANetworkPortDropsItsStorage) {
 }
 
 TEST(BACnetDBDevice, APropertyIsEnabledForTheTypeTheObjectOrByItsProfile) {
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
     const std::uint32_t one = Id(ObjectType::kAnalogInput, 1);
     const std::uint32_t two = Id(ObjectType::kAnalogInput, 2);
     ASSERT_TRUE(device.AddObject(one, true, false));
@@ -328,7 +329,7 @@ TEST(BACnetDBDevice, APropertyIsEnabledForTheTypeTheObjectOrByItsProfile) {
 }
 
 TEST(BACnetDBDevice, TheTypeSettingsProfileComesBeforeTheObjects) {
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
     const std::uint32_t input = Id(ObjectType::kAnalogInput, 1);
     ASSERT_TRUE(device.AddObject(input, true, false));
     ASSERT_TRUE(device.SetPropertyWritable(input, Property::kPresentValue, true));
@@ -352,7 +353,7 @@ TEST(BACnetDBDevice, TheTypeSettingsProfileComesBeforeTheObjects) {
 }
 
 TEST(BACnetDBDevice, MakingAPropertyWritable) {
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
     const std::uint32_t input = Id(ObjectType::kAnalogInput, 1);
     ASSERT_TRUE(device.AddObject(input, true, false));
     // A required property needs no enabling first.
@@ -384,7 +385,7 @@ TEST(BACnetDBDevice, MakingAPropertyWritable) {
 }
 
 TEST(BACnetDBDevice, MakingAPropertyWritableForAType) {
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
     ASSERT_TRUE(device.AddObject(Id(ObjectType::kAnalogInput, 1), true, false));
     // A required property is enabled for the type on the way.
     ASSERT_TRUE(device.SetPropertyByObjectTypeWritable(ObjectType::kAnalogInput, Property::kOutOfService, true));
@@ -407,7 +408,7 @@ TEST(BACnetDBDevice, MakingAPropertyWritableForAType) {
 }
 
 TEST(BACnetDBDevice, PropertyLists) {
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
     const std::uint32_t input = Id(ObjectType::kAnalogInput, 1);
     ASSERT_TRUE(device.AddObject(input, true, false));
     ASSERT_TRUE(device.SetPropertyEnabled(input, Property::kReliability, true));
@@ -449,7 +450,7 @@ TEST(BACnetDBDevice, ObjectTypesSupported) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.objectType);
-        BACnetDBDevice device(1);
+        BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
         if (c.added) {
             ASSERT_TRUE(device.AddObject(Id(c.objectType, 1), true, false));
         }
@@ -468,7 +469,7 @@ TEST(BACnetDBDevice, ServiceChoicesAndTheirBits) {
                                                       n,  n,  35, 37, 38, 39, 41, 42, n,  n,  n,  n};
     const std::optional<std::uint32_t> unconfirmed[] = {26, 27, 28, 29, 30, 31, 32, 33,
                                                         34, 36, 40, 43, 46, 47, 48, n};
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
     const auto check = [&device](std::uint32_t choice, std::optional<std::uint32_t> bit, bool isConfirmed) {
         SCOPED_TRACE(std::to_string(choice) + (isConfirmed ? " confirmed" : " unconfirmed"));
         const auto supported = [&] {
@@ -503,7 +504,7 @@ TEST(BACnetDBDevice, ServiceChoicesAndTheirBits) {
 }
 
 TEST(BACnetDBDevice, ServicesSwitchTheirDeviceProperties) {
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
     const std::uint32_t self = device.GetDeviceObjectIdentifier();
     const std::uint32_t timeProperties[] = {Property::kLocalDate, Property::kLocalTime, Property::kUtcOffset,
                                             Property::kDaylightSavingsStatus};
@@ -525,7 +526,7 @@ TEST(BACnetDBDevice, ServicesSwitchTheirDeviceProperties) {
 }
 
 TEST(BACnetDBDevice, NetworkPortsShowNetworkNumberAndRoutingTable) {
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
     const std::uint32_t mstp = Id(ObjectType::kNetworkPort, 1);
     const std::uint32_t physical = Id(ObjectType::kNetworkPort, 2);
     ASSERT_TRUE(device.EnableNetworkPortMSTPProperties(1, BACnetProtocolLevel::kBacnetApplication, 5, 0, 4194303));
@@ -546,11 +547,11 @@ TEST(BACnetDBDevice, NetworkPortsShowNetworkNumberAndRoutingTable) {
     EXPECT_FALSE(device.IsPropertyEnabled(mstp, Property::kRoutingTable));
     EXPECT_FALSE(device.IsPropertyEnabled(physical, Property::kRoutingTable));
     // Without ports there is nothing to make writable.
-    EXPECT_TRUE(BACnetDBDevice(2).SetNetworkNumberWritable());
+    EXPECT_TRUE(BACnetDBDevice(2, ZyrTest::TestPropertyAccess()).SetNetworkNumberWritable());
 }
 
 TEST(BACnetDBDevice, OnlyValidValuesAreStored) {
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
     const std::uint32_t self = device.GetDeviceObjectIdentifier();
     {
         ZyrTest::StackLogCapture log;
@@ -575,7 +576,7 @@ TEST(BACnetDBDevice, OnlyValidValuesAreStored) {
 
 TEST(BACnetDBDevice, ResetEmptiesEverything) {
     const BACnetStackDeviceOptions defaults;
-    BACnetDBDevice device(7, &defaults);
+    BACnetDBDevice device(7, ZyrTest::TestPropertyAccess(), &defaults);
     const std::uint32_t self = device.GetDeviceObjectIdentifier();
     const std::uint32_t schedule = Id(ObjectType::kSchedule, 1);
     int destroyed = 0;
@@ -624,7 +625,7 @@ TEST(BACnetDBDevice, ResetEmptiesEverything) {
 }
 
 TEST(BACnetDBDevice, Queues) {
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
     device.AddToPendingReliabilityQueue(3);
     device.AddToPendingReliabilityQueue(3);
     device.AddToPendingReliabilityQueue(2);
@@ -644,7 +645,7 @@ TEST(BACnetDBDevice, Queues) {
 }
 
 TEST(BACnetDBDevice, ANewInstanceTakesTheDeviceObjectsOverridesAndValues) {
-    BACnetDBDevice device(1);
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
     ASSERT_TRUE(device.SetPropertyEnabled(Id(ObjectType::kDevice, 1), Property::kDescription, true));
     ASSERT_TRUE(device.SetStoredDBValueAndTakeOwnership(Id(ObjectType::kDevice, 1), Property::kDescription,
                                                         Unsigned(4)));

@@ -6,6 +6,7 @@
 #include "stack/events/BACnetStackAlarmAndEventObject.h"
 #include "stack/events/BACnetStackNotificationClass.h"
 #include "tests/stack/support/FakePropertyHost.h"
+#include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ protected:
         return device_.GetPropertyProfile(object, property, profile) && profile.IsWritable();
     }
 
-    BACnetDBDevice device_{kSelf};
+    BACnetDBDevice device_{kSelf, ZyrTest::TestPropertyAccess()};
     ZyrTest::FakePropertyHost host_;
 };
 

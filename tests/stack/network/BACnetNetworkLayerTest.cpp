@@ -10,6 +10,7 @@
 #include "stack/network/BACnetStackNetworkPortBase.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
+#include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +36,7 @@ protected:
     void SetUp() override { Build(0, BACnetNetworkNumberQuality::kUnknown); }
 
     void Build(std::uint16_t networkNumber, std::uint8_t quality) {
-        database_ = std::make_unique<BACnetDatabase>();
+        database_ = std::make_unique<BACnetDatabase>(ZyrTest::TestPropertyAccess());
         ASSERT_TRUE(database_->AddDevice(kMainDevice));
         ASSERT_TRUE(database_->AddDevice(7));
         ASSERT_TRUE(database_->AddNetworkPortObject(kMainDevice, kScPort, BACnetNetworkType::kSecureConnect,
@@ -251,7 +252,7 @@ TEST_F(NetworkLayerTest, WhatIsNetworkNumberIsAnsweredByAPortThatKnowsIt) {
 }
 
 TEST_F(NetworkLayerTest, NetworkNumberMessagesNeedTheReceivingPort) {
-    database_ = std::make_unique<BACnetDatabase>();
+    database_ = std::make_unique<BACnetDatabase>(ZyrTest::TestPropertyAccess());
     layer_ = BACnetNetworkLayer();
     ASSERT_TRUE(layer_.InitializeServices(&callbacks_, database_.get()));
     {
@@ -340,7 +341,7 @@ TEST(BACnetRouters, ANewStackHasNoRouterAndNoVirtualDevices) {
 TEST(BACnetNetworkLayerSetUp, RefusesMissingServices) {
     BACnetNetworkLayer layer;
     BACnetStackCallbackTable callbacks;
-    BACnetDatabase database;
+    BACnetDatabase database{ZyrTest::TestPropertyAccess()};
     StackLogCapture log;
     EXPECT_FALSE(layer.InitializeServices(nullptr, &database));
     EXPECT_FALSE(layer.InitializeServices(&callbacks, nullptr));

@@ -6,6 +6,7 @@
 #include "stack/network/BACnetStackNetworkPortBase.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
+#include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -273,7 +274,7 @@ TEST(BACnetNetworkParameters, ClientRequestToAnAddressPicksTheDataLink) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        BACnetDatabase database;
+        BACnetDatabase database{ZyrTest::TestPropertyAccess()};
         ASSERT_TRUE(database.AddDevice(1));
         for (const Port& port : c.ports) {
             ASSERT_TRUE(database.AddNetworkPortObject(1, port.instance, port.networkType,

@@ -18,6 +18,7 @@
 #include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/support/FakePropertyHost.h"
 #include "tests/support/StackLogCapture.h"
+#include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -110,7 +111,7 @@ protected:
     }
 
     Host host_;
-    BACnetDBDevice device_{kSelf};
+    BACnetDBDevice device_{kSelf, ZyrTest::TestPropertyAccess()};
 };
 
 TEST_F(AveragingAndLoadControl, AnAveragingSamplesByTheDatatypeOfWhatItReads) {

@@ -22,6 +22,7 @@
 #include "stack/services/BACnetReinitializeDeviceProcessor.h"
 #include "tests/stack/support/CodecCheck.h"
 #include "tests/stack/support/RecordingDataLink.h"
+#include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +133,7 @@ bool MayInitiate(BACnetDBDevice& device, const BACnetStackCallbackTable& callbac
 
 TEST(BACnetDeviceCommunicationControlProcessor, TheHostDecidesWithThePassword) {
     BACnetStackCallbackTable callbacks = ControlHost::Table();
-    BACnetDBDevice device(kDevice);
+    BACnetDBDevice device(kDevice, TestPropertyAccess());
     // disable-initiation for 60 minutes with "secret".
     const Controlled accepted = Control(callbacks, device, "09 3C 19 02 2D 07 00 73 65 63 72 65 74");
     EXPECT_FALSE(accepted.error.IsSet());
@@ -199,7 +200,7 @@ TEST(BACnetDeviceCommunicationControlProcessor, Refusals) {
         if (c.setUp != nullptr) {
             c.setUp(callbacks);
         }
-        BACnetDBDevice device(kDevice);
+        BACnetDBDevice device(kDevice, TestPropertyAccess());
         const Controlled refused = Control(callbacks, device, c.request);
         ExpectRecord(refused.error, BACnetStackErrorContainer::kError, c.code);
         EXPECT_EQ(refused.error.GetErrorClass(), c.errorClass);
@@ -209,7 +210,7 @@ TEST(BACnetDeviceCommunicationControlProcessor, Refusals) {
     }
 
     BACnetStackCallbackTable callbacks = ControlHost::Table();
-    BACnetDBDevice device(kDevice);
+    BACnetDBDevice device(kDevice, TestPropertyAccess());
     const BACnetDeviceCommunicationControlRequest invalid;
     BACnetSimpleACKPDU ack;
     BACnetStackErrorContainer error;
@@ -224,7 +225,7 @@ TEST(BACnetDeviceCommunicationControlProcessor, Refusals) {
 // A device, its host and the way back to the requester.
 class ReinitializeBed {
 public:
-    ReinitializeBed() : callbacks_(ControlHost::Table()), device_(kDevice) {
+    ReinitializeBed() : callbacks_(ControlHost::Table()), device_(kDevice, TestPropertyAccess()) {
         EXPECT_TRUE(machine_.InitializeServices(&callbacks_, &services_));
         entry_.InitializeServices(&database_, &services_, &machine_, nullptr);
         EXPECT_TRUE(dataLink_.InitializeServices(&callbacks_, &database_, &networkLayer_, &entry_, &BACnetAPDUFactory));
@@ -253,7 +254,7 @@ public:
 private:
     BACnetStackCallbackTable callbacks_;
     BACnetDBDevice device_;
-    BACnetDatabase database_;
+    BACnetDatabase database_{TestPropertyAccess()};
     BACnetNetworkLayer networkLayer_;
     const BACnetApplicationServicesBinding services_{};
     BACnetRespondingStateMachine machine_;
@@ -364,7 +365,7 @@ TEST(BACnetDeviceControlProcessors, PasswordsOutsideTheLimitsNeverReachTheHost) 
     const std::string secretAndStrays = "2D FE 01 07 00 73 65 63 72 65 74" + RepeatedHex("80", 256);
     for (const std::string& password : {secretAndStrays, std::string("2B 00 73 C3")}) {
         BACnetStackCallbackTable callbacks = ControlHost::Table();
-        BACnetDBDevice device(kDevice);
+        BACnetDBDevice device(kDevice, TestPropertyAccess());
         const Controlled refused = Control(callbacks, device, "19 00 " + password);
         ExpectRecord(refused.error, kError, BACnetErrorCode::kPasswordFailure);
         EXPECT_EQ(refused.error.GetErrorClass(), BACnetErrorClass::kSecurity);

@@ -15,6 +15,7 @@
 #include "stack/services/BACnetStackMessageGenerator.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
+#include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +104,7 @@ protected:
     }
 
     BACnetStackCallbackTable callbacks_;
-    BACnetDatabase database_;
+    BACnetDatabase database_{ZyrTest::TestPropertyAccess()};
     BACnetNetworkLayer networkLayer_;
     const BACnetApplicationServicesBinding services_{};
     BACnetDataLinkLayer layer_;

@@ -12,6 +12,7 @@
 #include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"
 #include "tests/stack/services/FakeServiceBodies.h"
 #include "tests/stack/support/CodecCheck.h"
+#include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,7 @@ protected:
     }
 
     BACnetStackCallbackTable callbacks_{};
-    BACnetDBDevice device_{5};
+    BACnetDBDevice device_{5, TestPropertyAccess()};
     BACnetNetworkParameters networkParameters_;
 };
 
@@ -226,7 +227,7 @@ TEST(BACnetServiceProcessorTables, Registration) {
 
 TEST(BACnetUnconfirmedRequestProcessor, RefusalsAreNeverAnswered) {
     BACnetStackCallbackTable callbacks{};
-    BACnetDBDevice device(5);
+    BACnetDBDevice device(5, TestPropertyAccess());
     BACnetNetworkParameters networkParameters;
     BACnetUnconfirmedRequestPDU writeGroup;
     ASSERT_TRUE(writeGroup.SetServiceRequestAndTakeControl(new FakeUnconfirmedRequest(10, FromHex("09 01"))));
