@@ -29,6 +29,7 @@
 #include "stack/services/BACnetApplicationServicesBinding.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
 #include "tests/support/StackObjectTypes.h"
+#include "tests/support/TestPropertyAccess.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ public:
 // One device with Analog Input 1 and one confirmed subscription to it.
 struct Bed {
     BACnetStackCallbackTable callbacks;
-    BACnetDatabase database{ZyrTest::StackObjectTypes()};
+    BACnetDatabase database{ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes()};
     BACnetNetworkLayer networkLayer;
     const BACnetApplicationServicesBinding services{};
     BACnetRespondingStateMachine machine;

@@ -131,9 +131,9 @@ bool BACnetDBDevice::CheckInstance(std::uint32_t instance, BACnetLogSite site) {
     return true;
 }
 
-BACnetDBDevice::BACnetDBDevice(std::uint32_t deviceInstance, const BACnetObjectTypeTable& objectTypes,
-                               const BACnetStackDeviceOptions* defaultOptions)
-    : objectTypes_(objectTypes), defaultOptions_(defaultOptions) {
+BACnetDBDevice::BACnetDBDevice(std::uint32_t deviceInstance, const BACnetDBPropertyAccess& propertyAccess,
+                               const BACnetObjectTypeTable& objectTypes, const BACnetStackDeviceOptions* defaultOptions)
+    : propertyAccess_(propertyAccess), objectTypes_(objectTypes), defaultOptions_(defaultOptions) {
     Reset();
     if (deviceInstance >= kNoInstance) {
         BACNET_LOG_ERROR("invalid device instance");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "stack/app/BACnetAppDevice.h"
+#include "stack/datatypes/BACnetPriorityArray.h"
 #include "stack/db/BACnetChangedLog.h"
 #include "stack/db/BACnetDBObject.h"
 #include "stack/db/BACnetDBObjectList.h"
@@ -31,6 +32,7 @@
 namespace ZyrBACnetStack {
 
 class BACnetAbstractSyntaxType;
+class BACnetDBPropertyAccess;
 class BACnetDBPropertyProfile;
 class BACnetDateTime;
 class BACnetDataLinkLayer;
@@ -136,6 +138,12 @@ public:
     // Bits of Protocol_Services_Supported (BACnetServicesSupported).
     static constexpr std::uint32_t kServiceCount = 50;
 
+    // The capacity of the buffers the host fills with an octet string, a
+    // character string or a bit string.
+    static constexpr std::uint32_t kCallbackBufferCapacity = 256;
+    // The priorities of a commandable property, 1 to 16.
+    static constexpr std::uint8_t kPriorityCount = BACnetPriorityArray::kPriorityCount;
+
     // The largest COV subscription lifetime a new device accepts, seconds.
     static constexpr std::uint32_t kDefaultMaxSubscriptionLifetime = 28800;
 
@@ -167,12 +175,12 @@ public:
     // and above.
     static bool CheckInstance(std::uint32_t instance, BACnetLogSite site);
 
-    // A device with its Device object, running the objects of the types
+    // A device with its Device object, whose properties are read and written
+    // through `propertyAccess` and which runs the objects of the types
     // `objectTypes` has behaviours for; its option lookups fall back on
-    // `defaultOptions`, which must outlive it, when given. `objectTypes`
-    // must outlive it too.
-    BACnetDBDevice(std::uint32_t deviceInstance, const BACnetObjectTypeTable& objectTypes,
-                   const BACnetStackDeviceOptions* defaultOptions = nullptr);
+    // `defaultOptions` when given. All must outlive it.
+    BACnetDBDevice(std::uint32_t deviceInstance, const BACnetDBPropertyAccess& propertyAccess,
+                   const BACnetObjectTypeTable& objectTypes, const BACnetStackDeviceOptions* defaultOptions = nullptr);
     ~BACnetDBDevice();
     BACnetDBDevice(const BACnetDBDevice&) = delete;
     BACnetDBDevice& operator=(const BACnetDBDevice&) = delete;
@@ -181,11 +189,14 @@ public:
     // setting, stored value or state, the default segmentation and
     // DeviceCommunicationControl state, an empty address-binding table,
     // Database_Revision and the device instance 0. ReadProperty, Who-Has and Who-Is are offered again; the
-    // other services keep their bits. The stack interface and the default
-    // options stay.
+    // other services keep their bits. The stack interface, the property
+    // access and the default options stay.
     void Reset();
 
     std::uint32_t GetDeviceInstance() const override { return deviceInstance_; }
+    // The read and write paths of the device's properties, for the device
+    // and its object types.
+    const BACnetDBPropertyAccess& PropertyAccess() const { return propertyAccess_; }
     // The raw identifier of the device's Device object.
     std::uint32_t GetDeviceObjectIdentifier() const override;
     // Follows a new instance of the Device object, with what the device
@@ -1512,6 +1523,7 @@ private:
     const BACnetStackObjectSetting* FindObjectTypeSetting(std::uint16_t objectType) const;
 
     std::uint32_t deviceInstance_ = 0;
+    const BACnetDBPropertyAccess& propertyAccess_;
     BACnetDBObjectList objectList_;
     BACnetDeviceStackInterface* stackInterface_ = nullptr;
     std::unordered_map<std::uint32_t, BACnetDBObject> objectSettings_;

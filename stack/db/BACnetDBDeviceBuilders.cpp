@@ -6,8 +6,9 @@
 #include "stack/datatypes/BACnetAddressBinding.h"
 #include "stack/datatypes/BACnetDeviceObjectReference.h"
 #include "stack/datatypes/BACnetHostNPort.h"
-#include "stack/db/BACnetDBBusinessLogic.h"
+#include "stack/db/BACnetCallbackRefusal.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDBPropertyAccess.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
 #include "stack/db/BACnetObjectTypeTable.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -250,9 +251,8 @@ bool BACnetDBDevice::BuildArrayProperty(std::uint32_t objectIdentifier, std::uin
         return false;
     }
     const auto readElement = [&](std::uint32_t index, BACnetAbstractSyntaxType* into) {
-        return BACnetDBBusinessLogic::Get().GetValueUsingCallbacks(this, objectIdentifier, propertyIdentifier, true,
-                                                                   index, profile, callbacks, into, nullptr, nullptr,
-                                                                   nullptr);
+        return PropertyAccess().GetValueUsingCallbacks(this, objectIdentifier, propertyIdentifier, true, index, profile,
+                                                       callbacks, into, nullptr, nullptr, nullptr);
     };
     if (useArrayIndex) {
         if (!readElement(arrayIndex, value)) {
@@ -304,7 +304,7 @@ bool BACnetDBDevice::BuildCommandablePresentValue(std::uint32_t objectIdentifier
         }
     }
     BACnetAbstractSyntaxType slots;
-    if (!BACnetDBBusinessLogic::Get().GetPriorityArray(this, objectIdentifier, false, 0, callbacks, &slots)) {
+    if (!PropertyAccess().GetPriorityArray(this, objectIdentifier, false, 0, callbacks, &slots)) {
         BACNET_LOG_ERROR("failed to get the priority array");
         errorContainer->SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kValueNotInitialized);
         return false;
@@ -320,9 +320,9 @@ bool BACnetDBDevice::BuildCommandablePresentValue(std::uint32_t objectIdentifier
             return true;
         }
     }
-    return BACnetDBBusinessLogic::Get().GetProperty(this, ObjectTypeOf(objectIdentifier), InstanceOf(objectIdentifier),
-                                                    Property::kRelinquishDefault, false, 0, callbacks, errorContainer,
-                                                    value, nullptr);
+    return PropertyAccess().GetProperty(this, ObjectTypeOf(objectIdentifier), InstanceOf(objectIdentifier),
+                                        Property::kRelinquishDefault, false, 0, callbacks, errorContainer, value,
+                                        nullptr);
 }
 
 bool BACnetDBDevice::BuildCurrentCommandPriority(std::uint32_t objectIdentifier, BACnetStackCallbackTable* callbacks,
@@ -346,13 +346,13 @@ bool BACnetDBDevice::BuildCurrentCommandPriority(std::uint32_t objectIdentifier,
         errorContainer->SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kValueNotInitialized);
         return false;
     }
-    for (std::uint32_t priority = 1; priority <= BACnetDBBusinessLogic::kPriorityCount; ++priority) {
+    for (std::uint32_t priority = 1; priority <= kPriorityCount; ++priority) {
         bool slotIsNull = false;
         std::uint32_t errorCode = kCallbackSuccess;
         if (!isNull(deviceInstance_, ObjectTypeOf(objectIdentifier), InstanceOf(objectIdentifier),
                     Property::kPriorityArray, &slotIsNull, true, priority, &errorCode)) {
             BACNET_LOG_ERROR("failed to get the isNull array for the priorityArray");
-            if (!BACnetDBBusinessLogic::Get().RecordCallbackRefusal(errorContainer, errorCode)) {
+            if (!RecordCallbackRefusal(errorContainer, errorCode)) {
                 errorContainer->SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kValueNotInitialized);
             }
             return false;
@@ -389,9 +389,9 @@ bool BACnetDBDevice::BuildLiftOrEscalatorEnergyMeter(std::uint32_t objectIdentif
             const bool local = !reference->HasDeviceIdentifier() ||
                                reference->GetDeviceIdentifier().GetObjectInstance() == deviceInstance_;
             BACnetStackErrorContainer meterError;
-            if (local && BACnetDBBusinessLogic::Get().GetProperty(this, meter.GetObjectType(),
-                                                                  meter.GetObjectInstance(), Property::kPresentValue,
-                                                                  false, 0, callbacks, &meterError, value, nullptr)) {
+            if (local && PropertyAccess().GetProperty(this, meter.GetObjectType(), meter.GetObjectInstance(),
+                                                      Property::kPresentValue, false, 0, callbacks, &meterError, value,
+                                                      nullptr)) {
                 return true;
             }
             BACNET_LOG_ERROR("the energy meter objectType=[%s], objectInstance=[%u] has no value to read",
@@ -440,7 +440,7 @@ bool BACnetDBDevice::BuildNetworkPortFdBbmdAddress(std::uint32_t portInstance, B
             return false;
         }
         BACNET_LOG_ERROR("the application refused the fdBbmdAddress host-type query, errorCode=[%u]", errorCode);
-        BACnetDBBusinessLogic::Get().RecordCallbackRefusal(errorContainer, errorCode);
+        RecordCallbackRefusal(errorContainer, errorCode);
         return false;
     }
     const auto missing = [&](const char* text) {
@@ -529,9 +529,8 @@ bool BACnetDBDevice::BuildNetworkPortMACAddress(std::uint32_t portInstance, BACn
             BACnetAbstractSyntaxType address;
             BACnetAbstractSyntaxType udpPort;
             BACnetStackErrorContainer readError;
-            if (!BACnetDBBusinessLogic::Get().GetProperty(this, BACnetObjectType::kNetworkPort, portInstance,
-                                                          Property::kIpAddress, false, 0, callbacks, &readError,
-                                                          &address, nullptr)) {
+            if (!PropertyAccess().GetProperty(this, BACnetObjectType::kNetworkPort, portInstance, Property::kIpAddress,
+                                              false, 0, callbacks, &readError, &address, nullptr)) {
                 return failed("failed to get the IP Address");
             }
             if (!address.IsValid()) {
@@ -544,9 +543,9 @@ bool BACnetDBDevice::BuildNetworkPortMACAddress(std::uint32_t portInstance, BACn
             if (octets->GetLength() != kIpv4AddressLength) {
                 return failed("invalid ip address length");
             }
-            if (!BACnetDBBusinessLogic::Get().GetProperty(this, BACnetObjectType::kNetworkPort, portInstance,
-                                                          Property::kBacnetIpUdpPort, false, 0, callbacks, &readError,
-                                                          &udpPort, nullptr)) {
+            if (!PropertyAccess().GetProperty(this, BACnetObjectType::kNetworkPort, portInstance,
+                                              Property::kBacnetIpUdpPort, false, 0, callbacks, &readError, &udpPort,
+                                              nullptr)) {
                 return failed("failed to get the BACnet IP udp port");
             }
             if (!udpPort.IsValid()) {

@@ -1,6 +1,6 @@
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDBPropertyAccess.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
@@ -37,9 +37,8 @@ bool BACnetDBDevice::BuildActiveCovSubscriptions(BACnetStackCallbackTable* callb
         }
         std::unique_ptr<BACnetAbstractSyntaxType> read(new (std::nothrow) BACnetAbstractSyntaxType());
         BACnetStackErrorContainer ignored;
-        if (read == nullptr ||
-            !BACnetDBBusinessLogic::Get().GetProperty(this, objectType, instance, propertyIdentifier, false, 0,
-                                                      callbacks, &ignored, read.get(), nullptr)) {
+        if (read == nullptr || !PropertyAccess().GetProperty(this, objectType, instance, propertyIdentifier, false, 0,
+                                                             callbacks, &ignored, read.get(), nullptr)) {
             return nullptr;
         }
         return read;

@@ -2,8 +2,9 @@
 // makes through its property references, and replacing a stored value.
 
 #include "stack/api/BACnetStackConstants.h"
-#include "stack/db/BACnetDBBusinessLogic.h"
+#include "stack/db/BACnetCompiledObjectTypes.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDBPropertyAccess.h"
 #include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/db/BACnetObjectTypeTable.h"
 #include "stack/db/BACnetStackObjectState.h"
@@ -159,7 +160,7 @@ bool BACnetDBDevice::UpdateObjectIdentifier(std::uint32_t oldObjectIdentifier, s
                          BACnetLogName::ObjectType(newType).Text(), newInstance);
         return false;
     }
-    if (!BACnetDBBusinessLogic::Get().IsObjectTypeCompiled(newType)) {
+    if (!IsObjectTypeCompiled(newType)) {
         BACNET_LOG_ERROR(
             "Object type=[%s] has not been compiled, recompile the Zyr BACnet Stack with the "
             "appropriate flags",
@@ -190,10 +191,9 @@ bool BACnetDBDevice::WriteValueToPropertyReferences(const std::vector<PropertyRe
         // host, then the stored value, each with its checks.
         BACnetAbstractSyntaxType written(value->Clone());
         BACnetStackErrorContainer error;
-        if (!BACnetDBBusinessLogic::Get().SetProperty(this, reference.objectType, reference.objectInstance,
-                                                      reference.propertyIdentifier, reference.useArrayIndex,
-                                                      reference.arrayIndex, priority, &written, callbacks, &error,
-                                                      false, nullptr, nullptr)) {
+        if (!PropertyAccess().SetProperty(this, reference.objectType, reference.objectInstance,
+                                          reference.propertyIdentifier, reference.useArrayIndex, reference.arrayIndex,
+                                          priority, &written, callbacks, &error, false, nullptr, nullptr)) {
             BACNET_LOG_ERROR(
                 "objectType=[%s] objectInstance=[%u] propertyIdentifier=[%s] was not written, "
                 "errorClass=[%s] errorCode=[%s]",
@@ -228,10 +228,10 @@ bool BACnetDBDevice::WriteValueToRemoteReference(const PropertyReference& refere
         return false;
     }
     const std::uint32_t objectIdentifier = (std::uint32_t{reference.objectType} << 22) | reference.objectInstance;
-    return BACnetDBBusinessLogic::Get().SendExternalWriteProperty(
-        stackInterface_, this, reference.deviceInstance, objectIdentifier, reference.propertyIdentifier,
-        reference.useArrayIndex, reference.arrayIndex, priority, static_cast<std::uint8_t>(value->GetDatatype()),
-        *number, true);
+    return PropertyAccess().SendExternalWriteProperty(stackInterface_, this, reference.deviceInstance, objectIdentifier,
+                                                      reference.propertyIdentifier, reference.useArrayIndex,
+                                                      reference.arrayIndex, priority,
+                                                      static_cast<std::uint8_t>(value->GetDatatype()), *number, true);
 }
 
 bool BACnetDBDevice::SetStoredDBValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,

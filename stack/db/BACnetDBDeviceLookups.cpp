@@ -6,8 +6,8 @@
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/api/BACnetStackConstants.h"
 #include "stack/datatypes/BACnetTimeValue.h"
-#include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDBPropertyAccess.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetDateUtils.h"
 #include "stack/encoding/BACnetPrimitiveDATE.h"
@@ -47,8 +47,8 @@ const Primitive* ReadFirst(BACnetDBDevice* device, std::uint16_t objectType, std
                            std::uint32_t property, std::uint8_t datatype, BACnetStackCallbackTable* callbacks,
                            BACnetStackErrorContainer* error, BACnetAbstractSyntaxType& value,
                            BACnetAbstractSyntaxType& scratch) {
-    if (!BACnetDBBusinessLogic::Get().GetProperty(device, objectType, instance, property, false, 0, callbacks, error,
-                                                  &value, nullptr) ||
+    if (!device->PropertyAccess().GetProperty(device, objectType, instance, property, false, 0, callbacks, error,
+                                              &value, nullptr) ||
         !value.IsValid()) {
         return nullptr;
     }
@@ -137,15 +137,14 @@ std::int32_t BACnetDBDevice::GetUtcOffset(BACnetStackCallbackTable* callbacks) {
     // counts them.
     std::int32_t offset = 0;
     if (IsPropertyEnabled(device, BACnetPropertyIdentifier::kUtcOffset) &&
-        !BACnetDBBusinessLogic::Get().GetPropertyInt(callbacks, this, device, BACnetPropertyIdentifier::kUtcOffset,
-                                                     &offset)) {
+        !PropertyAccess().GetPropertyInt(callbacks, this, device, BACnetPropertyIdentifier::kUtcOffset, &offset)) {
         offset = 0;
     }
     bool daylightSavings = false;
     if (callbacks->CallbackGetPropertyBool != nullptr &&
         IsPropertyEnabled(device, BACnetPropertyIdentifier::kDaylightSavingsStatus) &&
-        BACnetDBBusinessLogic::Get().GetPropertyBool(
-            callbacks, this, device, BACnetPropertyIdentifier::kDaylightSavingsStatus, &daylightSavings) &&
+        PropertyAccess().GetPropertyBool(callbacks, this, device, BACnetPropertyIdentifier::kDaylightSavingsStatus,
+                                         &daylightSavings) &&
         daylightSavings) {
         return offset - kDaylightSavingsMinutes;
     }

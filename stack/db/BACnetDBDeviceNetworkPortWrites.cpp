@@ -6,7 +6,7 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/datatypes/BACnetHostNPort.h"
-#include "stack/db/BACnetDBBusinessLogic.h"
+#include "stack/db/BACnetCallbackRefusal.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
@@ -91,8 +91,7 @@ void BACnetDBDevice::SetNetworkPortPropertyError(BACnetStackErrorContainer* erro
     if (callbackErrorCode == BACnetErrorCode::kAbortOther) {
         RecordAbort(error);
     } else if (callbackErrorCode != BACnetErrorCode::kSuccess) {
-        RecordError(error, BACnetDBBusinessLogic::Get().ErrorClassForCallbackErrorCode(callbackErrorCode),
-                    callbackErrorCode);
+        RecordError(error, ErrorClassForCallbackErrorCode(callbackErrorCode), callbackErrorCode);
     } else {
         RecordError(error, BACnetErrorClass::kProperty, BACnetErrorCode::kWriteAccessDenied);
     }

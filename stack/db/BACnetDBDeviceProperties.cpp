@@ -4,8 +4,9 @@
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/api/BACnetStackConstants.h"
 #include "stack/datatypes/BACnetTimeStamp.h"
-#include "stack/db/BACnetDBBusinessLogic.h"
+#include "stack/db/BACnetCallbackRefusal.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDBPropertyAccess.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
 #include "stack/db/BACnetIntrinsicReportingRecord.h"
 #include "stack/db/BACnetObjectTypeTable.h"
@@ -82,7 +83,7 @@ constexpr std::uint8_t kDefaultWeekday = 1;
 // Status_Flags: in-alarm, fault, overridden, out-of-service.
 constexpr std::uint32_t kStatusFlagCount = 4;
 // What the host may answer for Status_Flags.
-constexpr std::uint32_t kBitStringCapacity = BACnetDBBusinessLogic::kCallbackBufferCapacity;
+constexpr std::uint32_t kBitStringCapacity = BACnetDBDevice::kCallbackBufferCapacity;
 
 // Appends a value the device made; false (logged at `site`) when it could
 // not be made or kept, with an Abort (out-of-resources) recorded.
@@ -181,12 +182,12 @@ bool BACnetDBDevice::GetGeneratedPropertyValue(std::uint32_t objectIdentifier, s
         case Property::kPropertyList:
             return BuildPropertyList(objectIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
         case Property::kPriorityArray:
-            if (useArrayIndex && arrayIndex > BACnetDBBusinessLogic::kPriorityCount) {
+            if (useArrayIndex && arrayIndex > kPriorityCount) {
                 errorContainer->SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kInvalidArrayIndex);
                 return false;
             }
-            if (!BACnetDBBusinessLogic::Get().GetPriorityArray(this, objectIdentifier, useArrayIndex, arrayIndex,
-                                                               callbacks, value)) {
+            if (!PropertyAccess().GetPriorityArray(this, objectIdentifier, useArrayIndex, arrayIndex, callbacks,
+                                                   value)) {
                 errorContainer->SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kValueNotInitialized);
                 return false;
             }
@@ -194,7 +195,7 @@ bool BACnetDBDevice::GetGeneratedPropertyValue(std::uint32_t objectIdentifier, s
         case Property::kCurrentCommandPriority:
             return BuildCurrentCommandPriority(objectIdentifier, callbacks, errorContainer, value);
         case Property::kPresentValue:
-            if (BACnetDBBusinessLogic::Get().IsPropertyCommandable(this, objectIdentifier, propertyIdentifier)) {
+            if (PropertyAccess().IsPropertyCommandable(this, objectIdentifier, propertyIdentifier)) {
                 return BuildCommandablePresentValue(objectIdentifier, callbacks, errorContainer, value);
             }
             break;
@@ -247,9 +248,9 @@ bool BACnetDBDevice::GetGeneratedPropertyValue(std::uint32_t objectIdentifier, s
                 return false;
             }
             if (propertyIdentifier == Property::kPresentValue &&
-                BACnetDBBusinessLogic::Get().GetValueUsingCallbacks(this, objectIdentifier, propertyIdentifier,
-                                                                    useArrayIndex, arrayIndex, profile, callbacks,
-                                                                    value, nullptr, nullptr, nullptr)) {
+                PropertyAccess().GetValueUsingCallbacks(this, objectIdentifier, propertyIdentifier, useArrayIndex,
+                                                        arrayIndex, profile, callbacks, value, nullptr, nullptr,
+                                                        nullptr)) {
                 return true;
             }
             break;
@@ -406,9 +407,8 @@ std::optional<bool> BACnetDBDevice::GetNetworkPortValue(std::uint32_t portInstan
         return BuildArrayProperty(objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, callbacks,
                                   errorContainer, value);
     }
-    if (BACnetDBBusinessLogic::Get().GetValueUsingCallbacks(this, objectIdentifier, propertyIdentifier, useArrayIndex,
-                                                            arrayIndex, profile, callbacks, value, nullptr, nullptr,
-                                                            nullptr)) {
+    if (PropertyAccess().GetValueUsingCallbacks(this, objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex,
+                                                profile, callbacks, value, nullptr, nullptr, nullptr)) {
         return true;
     }
     if (port->GetNetworkPortProperty(propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value)) {
@@ -423,7 +423,7 @@ std::optional<bool> BACnetDBDevice::GetNetworkPortValue(std::uint32_t portInstan
 bool BACnetDBDevice::GetStatusFlagsValue(std::uint32_t objectIdentifier, BACnetStackCallbackTable* callbacks,
                                          BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value) {
     BACnetStackErrorContainer ownState;
-    if (BACnetDBBusinessLogic::Get().GetStatusFlags(this, objectIdentifier, callbacks, value, &ownState)) {
+    if (PropertyAccess().GetStatusFlags(this, objectIdentifier, callbacks, value, &ownState)) {
         return true;
     }
     if (!ownState.IsSet()) {
@@ -446,7 +446,7 @@ bool BACnetDBDevice::GetStatusFlagsValue(std::uint32_t objectIdentifier, BACnetS
             return true;
         }
     }
-    if (!BACnetDBBusinessLogic::Get().RecordCallbackRefusal(errorContainer, errorCode)) {
+    if (!RecordCallbackRefusal(errorContainer, errorCode)) {
         errorContainer->SetError(ownState.GetErrorClass(), ownState.GetCode());
     }
     return false;

@@ -14,8 +14,10 @@
 
 namespace ZyrBACnetStack {
 
-BACnetDatabase::BACnetDatabase(const BACnetObjectTypeTable& objectTypes)
-    : objectTypes_(objectTypes), sentConfirmedRequests_(new (std::nothrow) BACnetStackSentConfirmedRequests()) {}
+BACnetDatabase::BACnetDatabase(const BACnetDBPropertyAccess& propertyAccess, const BACnetObjectTypeTable& objectTypes)
+    : propertyAccess_(propertyAccess),
+      objectTypes_(objectTypes),
+      sentConfirmedRequests_(new (std::nothrow) BACnetStackSentConfirmedRequests()) {}
 
 BACnetDatabase::~BACnetDatabase() = default;
 
@@ -30,8 +32,8 @@ bool BACnetDatabase::AddDevice(std::uint32_t deviceInstance) {
         BACNET_LOG_ERROR("device [%u] is not added: the stack lacks the behaviour of an object type", deviceInstance);
         return false;
     }
-    std::unique_ptr<BACnetDBDevice> device(new (std::nothrow)
-                                               BACnetDBDevice(deviceInstance, objectTypes_, &defaultOptions_));
+    std::unique_ptr<BACnetDBDevice> device(
+        new (std::nothrow) BACnetDBDevice(deviceInstance, propertyAccess_, objectTypes_, &defaultOptions_));
     if (device == nullptr) {
         BACNET_LOG_ERROR("out of memory");
         return false;

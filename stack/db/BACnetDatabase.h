@@ -16,6 +16,7 @@
 namespace ZyrBACnetStack {
 
 class BACnetDBDevice;
+class BACnetDBPropertyAccess;
 class BACnetDataLinkLayer;
 class BACnetObjectTypeTable;
 struct BACnetChangedLog;
@@ -41,9 +42,10 @@ public:
     // Device and object instances run from 0 to 4194302.
     static constexpr std::uint32_t kMaxInstance = 4194302;
 
-    // Its devices run the objects of the types `objectTypes` has behaviours
-    // for; `objectTypes` must outlive the database.
-    explicit BACnetDatabase(const BACnetObjectTypeTable& objectTypes);
+    // The devices it makes read and write their properties through
+    // `propertyAccess` and run the objects of the types `objectTypes` has
+    // behaviours for; both must outlive it.
+    BACnetDatabase(const BACnetDBPropertyAccess& propertyAccess, const BACnetObjectTypeTable& objectTypes);
     ~BACnetDatabase();
     BACnetDatabase(const BACnetDatabase&) = delete;
     BACnetDatabase& operator=(const BACnetDatabase&) = delete;
@@ -149,6 +151,7 @@ private:
     // What the stack does with a sent request that ended without its answer.
     std::function<void(const SentConfirmedRequestKey&)> EndedRequestNotifier();
 
+    const BACnetDBPropertyAccess& propertyAccess_;
     BACnetStackInvokeIds invokeIds_;
     const BACnetObjectTypeTable& objectTypes_;
     std::unique_ptr<BACnetStackSentConfirmedRequests> sentConfirmedRequests_;

@@ -1,7 +1,6 @@
 // BACnetDBDevice: the access event a test tool hands to the algorithms of
 // an object's alarm-and-event record.
 
-#include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetLogName.h"

@@ -26,7 +26,6 @@
 #include "stack/sc/BACnetStackNetworkPortIpv4.h"
 #include "stack/sc/BACnetStackNetworkPortSC.h"
 #include "stack/services/BACnetBusinessLogic.h"
-#include "stack/services/BACnetDBBusinessLogicBinding.h"
 #include "stack/services/BACnetServiceObjectTypes.h"
 #include "stack/services/BACnetServiceProcessors.h"
 
@@ -72,12 +71,8 @@ bool ReadStoredOctets(const BACnetDBDevice& device, std::uint32_t objectIdentifi
 
 BACnetInterface::BACnetInterface()
     : objectTypesRegistered_(RegisterObjectTypes(objectTypes_)),
-      database_(objectTypes_),
       servicesRegistered_(BACnetServiceProcessors::RegisterAll()),
       factoryClassesRegistered_(BACnetObjectFactoryClasses::RegisterAll()) {
-    if (!BACnetDBBusinessLogicBinding::Register()) {
-        BACNET_LOG_ERROR("the business logic is not registered: the database cannot read or write properties");
-    }
     networkLayer_.InitializeServices(&callbacks_, &database_);
     dataLinkLayer_.InitializeServices(&callbacks_, &database_, &networkLayer_, &applicationServices_, &iAmMaker_);
 }

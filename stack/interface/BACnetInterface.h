@@ -12,6 +12,7 @@
 #include "stack/interface/BACnetReceivedFrame.h"
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/services/BACnetApplicationServicesBinding.h"
+#include "stack/services/BACnetDBPropertyAccessBinding.h"
 #include "stack/services/BACnetIAmMaker.h"
 
 #include <cstdint>
@@ -284,6 +285,7 @@ private:
     // What the layers are handed; made before them.
     BACnetIAmMaker iAmMaker_;
     BACnetApplicationServicesBinding applicationServices_;
+    BACnetDBPropertyAccessBinding propertyAccess_;
     BACnetNetworkLayer networkLayer_;
     BACnetDataLinkLayer dataLinkLayer_;
     BACnetReceivedFrame receivedFrame_;
@@ -291,7 +293,7 @@ private:
     // Whether the behaviour of every object type was registered; without
     // them no device is added.
     bool objectTypesRegistered_ = false;
-    BACnetDatabase database_;
+    BACnetDatabase database_{propertyAccess_, objectTypes_};
     BACnetStackCallbackTable callbacks_;
     // Whether every service processor was registered; without them no
     // device is added.

@@ -22,8 +22,8 @@
 #include "stack/datatypes/BACnetAuthenticationFactor.h"
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/datatypes/BACnetDeviceObjectReference.h"
-#include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDBPropertyAccess.h"
 #include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/db/BACnetPropertyAnswer.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -304,9 +304,8 @@ bool BACnetDBDevice::WriteAccessZoneAdjustValue(std::uint32_t instance, std::int
         return false;
     }
     bool outOfService = false;
-    if (!BACnetDBBusinessLogic::Get().GetPropertyBool(callbacks, this,
-                                                      MakeObjectIdentifier(ObjectType::kAccessZone, instance),
-                                                      Property::kOutOfService, &outOfService)) {
+    if (!PropertyAccess().GetPropertyBool(callbacks, this, MakeObjectIdentifier(ObjectType::kAccessZone, instance),
+                                          Property::kOutOfService, &outOfService)) {
         outOfService = false;
     }
     if (!zone->SetAdjustValue(adjustValue, outOfService)) {

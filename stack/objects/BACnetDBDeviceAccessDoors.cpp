@@ -12,8 +12,8 @@
 // that a door that closes in time, or closes after the alarm, is noticed.
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDBPropertyAccess.h"
 #include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/db/BACnetPropertyAnswer.h"
 #include "stack/db/HostConfiguration.h"
@@ -122,9 +122,9 @@ bool BACnetDBDevice::BuildAccessDoorSecuredStatus(std::uint32_t objectIdentifier
     }
     BACnetStackErrorContainer eventStateError;
     BACnetAbstractSyntaxType eventState;
-    const bool normal = BACnetDBBusinessLogic::Get().GetProperty(
-                            this, BACnetObjectType::kAccessDoor, InstanceOf(objectIdentifier), Property::kEventState,
-                            false, 0, callbacks, &eventStateError, &eventState, nullptr) &&
+    const bool normal = PropertyAccess().GetProperty(this, BACnetObjectType::kAccessDoor, InstanceOf(objectIdentifier),
+                                                     Property::kEventState, false, 0, callbacks, &eventStateError,
+                                                     &eventState, nullptr) &&
                         eventState.GetDatatypeAtOffset(0) == BACnetStackDatatype::kEnumerated &&
                         static_cast<const BACnetPrimitiveENUM*>(eventState.GetObjectAtOffset(0))->GetValue() ==
                             BACnetEventState::kNormal;

@@ -11,8 +11,8 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/datatypes/BACnetDateTime.h"
-#include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDBPropertyAccess.h"
 #include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/db/HostConfiguration.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
@@ -90,8 +90,7 @@ std::optional<bool> BACnetDBDevice::GetAccessPointValue(std::uint32_t objectIden
     }
     bool outOfService = false;
     if (propertyIdentifier == Property::kAuthenticationStatus &&
-        !BACnetDBBusinessLogic::Get().GetPropertyBool(callbacks, this, objectIdentifier, Property::kOutOfService,
-                                                      &outOfService)) {
+        !PropertyAccess().GetPropertyBool(callbacks, this, objectIdentifier, Property::kOutOfService, &outOfService)) {
         outOfService = false;
     }
     if (point->GetProperty(propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value, outOfService)) {

@@ -8,8 +8,8 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/datatypes/BACnetDeviceObjectPropertyReference.h"
-#include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDBPropertyAccess.h"
 #include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/db/HostConfiguration.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -259,7 +259,7 @@ bool BACnetDBDevice::RunAveraging(BACnetStackAveraging* averaging, std::uint64_t
     const BACnetPrimitiveObjectIdentifier& object = reference.GetObjectIdentifier();
     BACnetStackErrorContainer error;
     BACnetAbstractSyntaxType value;
-    const bool read = BACnetDBBusinessLogic::Get().GetProperty(
+    const bool read = PropertyAccess().GetProperty(
         this, object.GetObjectType(), object.GetObjectInstance(), reference.GetPropertyIdentifier().GetValue(),
         reference.HasArrayIndex(), reference.GetPropertyArrayIndex().GetValue(), callbacks, &error, &value, nullptr);
     const std::optional<float> sample = read ? SampleOf(value) : std::nullopt;

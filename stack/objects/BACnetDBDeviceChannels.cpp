@@ -6,8 +6,8 @@
 #include "stack/datatypes/BACnetError.h"
 #include "stack/datatypes/BACnetReadAccessResult.h"
 #include "stack/datatypes/BACnetReadResult.h"
-#include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDBPropertyAccess.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/DebugMessage.h"
@@ -186,9 +186,8 @@ bool BACnetDBDevice::BuildGroupPresentValue(const BACnetStackGroup& group, BACne
             if (BACnetStackGroup::ReadsGroupValue(objectType, read.property)) {
                 readError.SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kValueOutOfRange);
             } else if (readValue != nullptr) {
-                done = BACnetDBBusinessLogic::Get().GetProperty(this, objectType, objectInstance, read.property,
-                                                                read.useArrayIndex, read.arrayIndex, callbacks,
-                                                                &readError, readValue.get(), nullptr) &&
+                done = PropertyAccess().GetProperty(this, objectType, objectInstance, read.property, read.useArrayIndex,
+                                                    read.arrayIndex, callbacks, &readError, readValue.get(), nullptr) &&
                        readValue->IsValid();
             }
             BACnetReadResult* entry = nullptr;

@@ -9,8 +9,9 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/datatypes/BACnetValueSource.h"
-#include "stack/db/BACnetDBBusinessLogic.h"
+#include "stack/db/BACnetCallbackRefusal.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDBPropertyAccess.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
 #include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -63,7 +64,7 @@ void BACnetDBDevice::CreateLifeSafetyState(std::uint32_t objectIdentifier) {
     if (state != nullptr && callbacks != nullptr) {
         const auto hostEnumeration = [&](std::uint32_t property, std::uint32_t* number) {
             return callbacks->CallbackGetPropertyEnum != nullptr &&
-                   BACnetDBBusinessLogic::Get().GetPropertyEnum(callbacks, this, objectIdentifier, property, number);
+                   PropertyAccess().GetPropertyEnum(callbacks, this, objectIdentifier, property, number);
         };
         // A list the object may have (an optional one enabled later too).
         const auto hostList = [&](std::uint32_t property) {
@@ -72,8 +73,8 @@ void BACnetDBDevice::CreateLifeSafetyState(std::uint32_t objectIdentifier) {
             BACnetDBPropertyProfile profile;
             if (callbacks->CallbackGetListOfEnumerations == nullptr ||
                 !GetPropertyProfile(objectIdentifier, property, profile) ||
-                !BACnetDBBusinessLogic::Get().GetValueUsingCallbacks(
-                    this, objectIdentifier, property, false, 0, profile, callbacks, &list, nullptr, nullptr, nullptr)) {
+                !PropertyAccess().GetValueUsingCallbacks(this, objectIdentifier, property, false, 0, profile, callbacks,
+                                                         &list, nullptr, nullptr, nullptr)) {
                 return numbers;
             }
             for (std::size_t i = 0; i < list.GetNumberOfObjects(); ++i) {
@@ -158,11 +159,11 @@ std::optional<bool> BACnetDBDevice::SetLifeSafetyValue(std::uint32_t objectIdent
         outOfService != nullptr && !outOfService->GetValue() &&
         GetPropertyProfile(objectIdentifier, propertyIdentifier, profile)) {
         std::uint32_t errorCode = kCallbackSuccess;
-        if (!BACnetDBBusinessLogic::Get().SetValueUsingCallbacks(deviceInstance_, objectIdentifier, propertyIdentifier,
-                                                                 useArrayIndex, arrayIndex, priority, profile, value,
-                                                                 callbacks, &errorCode)) {
+        if (!PropertyAccess().SetValueUsingCallbacks(deviceInstance_, objectIdentifier, propertyIdentifier,
+                                                     useArrayIndex, arrayIndex, priority, profile, value, callbacks,
+                                                     &errorCode)) {
             if (errorCode != kCallbackSuccess) {
-                BACnetDBBusinessLogic::Get().RecordCallbackRefusal(errorContainer, errorCode);
+                RecordCallbackRefusal(errorContainer, errorCode);
                 return false;
             }
             std::unique_ptr<BACnetAbstractSyntaxType> copy(dynamic_cast<BACnetAbstractSyntaxType*>(value->Clone()));
@@ -243,8 +244,8 @@ bool BACnetDBDevice::ReconcileLifeSafetyZone(std::uint32_t zoneInstance, BACnetS
     }
     bool outOfService = false;
     if (callbacks != nullptr &&
-        BACnetDBBusinessLogic::Get().GetPropertyBool(callbacks, this, zoneIdentifier,
-                                                     BACnetPropertyIdentifier::kOutOfService, &outOfService) &&
+        PropertyAccess().GetPropertyBool(callbacks, this, zoneIdentifier, BACnetPropertyIdentifier::kOutOfService,
+                                         &outOfService) &&
         outOfService) {
         return false;
     }

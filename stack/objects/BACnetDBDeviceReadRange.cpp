@@ -1,5 +1,5 @@
-#include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDBPropertyAccess.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
@@ -107,12 +107,11 @@ bool BACnetDBDevice::GetGenericListElementsForReadRange(
     // a read of the whole property has them encoded only.
     const bool ownSubscriptions = objectType == BACnetObjectType::kDevice && instance == deviceInstance_ &&
                                   propertyIdentifier == BACnetPropertyIdentifier::kActiveCovSubscriptions;
-    const bool read =
-        ownSubscriptions
-            ? BuildActiveCovSubscriptions(callbacks, errorContainer, &list,
-                                          BACnetStackActiveCOVSubscriptions::ListForm::kObjects)
-            : BACnetDBBusinessLogic::Get().GetProperty(this, objectType, instance, propertyIdentifier, useArrayIndex,
-                                                       arrayIndex, callbacks, errorContainer, &list, nullptr);
+    const bool read = ownSubscriptions
+                          ? BuildActiveCovSubscriptions(callbacks, errorContainer, &list,
+                                                        BACnetStackActiveCOVSubscriptions::ListForm::kObjects)
+                          : PropertyAccess().GetProperty(this, objectType, instance, propertyIdentifier, useArrayIndex,
+                                                         arrayIndex, callbacks, errorContainer, &list, nullptr);
     if (!read) {
         BACNET_LOG_ERROR(
             "failed to read the list for ReadRange: objectType=[%s], objectInstance=[%u], propertyIdentifier=[%s]",

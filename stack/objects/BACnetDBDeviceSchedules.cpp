@@ -14,8 +14,8 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/datatypes/BACnetDateTime.h"
-#include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDBPropertyAccess.h"
 #include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/encoding/BACnetObjectBase.h"
 #include "stack/encoding/BACnetPrimitiveDATE.h"
@@ -187,8 +187,8 @@ void BACnetDBDevice::StepSchedule(std::uint32_t objectIdentifier, BACnetStackObj
     // Out of service, Present_Value is what peers write, not what the
     // schedule finds.
     bool outOfService = false;
-    if (!BACnetDBBusinessLogic::Get().GetPropertyBool(pass.callbacks, this, objectIdentifier,
-                                                      BACnetPropertyIdentifier::kOutOfService, &outOfService) ||
+    if (!PropertyAccess().GetPropertyBool(pass.callbacks, this, objectIdentifier,
+                                          BACnetPropertyIdentifier::kOutOfService, &outOfService) ||
         !outOfService) {
         EvaluateSchedule(*schedule, moment, pass.callbacks);
     }

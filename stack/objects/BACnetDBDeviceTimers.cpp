@@ -13,8 +13,8 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/datatypes/BACnetDateTime.h"
-#include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDBPropertyAccess.h"
 #include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/encoding/BACnetStackReasonCodes.h"
@@ -56,8 +56,8 @@ void BACnetDBDevice::CreateTimerState(std::uint32_t objectIdentifier) {
 bool BACnetDBDevice::IsTimerOutOfService(std::uint32_t objectIdentifier, BACnetStackCallbackTable* callbacks) {
     bool outOfService = false;
     return callbacks != nullptr && IsPropertyEnabled(objectIdentifier, Property::kOutOfService) &&
-           BACnetDBBusinessLogic::Get().GetPropertyBool(callbacks, this, objectIdentifier, Property::kOutOfService,
-                                                        &outOfService) &&
+           PropertyAccess().GetPropertyBool(callbacks, this, objectIdentifier, Property::kOutOfService,
+                                            &outOfService) &&
            outOfService;
 }
 

@@ -15,8 +15,8 @@
 #include "stack/datatypes/BACnetLogDatum.h"
 #include "stack/datatypes/BACnetSingleLogData.h"
 #include "stack/db/BACnetChangedLog.h"
-#include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetDBPropertyAccess.h"
 #include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveREAL.h"
@@ -203,7 +203,7 @@ bool BACnetDBDevice::ReadLoggedProperty(const BACnetDeviceObjectPropertyReferenc
                                         BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer& error,
                                         BACnetAbstractSyntaxType& value) {
     const BACnetPrimitiveObjectIdentifier& object = reference.GetObjectIdentifier();
-    return BACnetDBBusinessLogic::Get().GetProperty(
+    return PropertyAccess().GetProperty(
         this, object.GetObjectType(), object.GetObjectInstance(), reference.GetPropertyIdentifier().GetValue(),
         reference.HasArrayIndex(), reference.GetPropertyArrayIndex().GetValue(), callbacks, &error, &value, nullptr);
 }
@@ -248,9 +248,9 @@ bool BACnetDBDevice::RunTrendLog(BACnetStackTrendLog* log, std::uint64_t current
             BACnetStackErrorContainer incrementError;
             BACnetAbstractSyntaxType incrementValue;
             BACnetAbstractSyntaxType scratch;
-            if (BACnetDBBusinessLogic::Get().GetProperty(this, object.GetObjectType(), object.GetObjectInstance(),
-                                                         Property::kCovIncrement, false, 0, callbacks, &incrementError,
-                                                         &incrementValue, nullptr)) {
+            if (PropertyAccess().GetProperty(this, object.GetObjectType(), object.GetObjectInstance(),
+                                             Property::kCovIncrement, false, 0, callbacks, &incrementError,
+                                             &incrementValue, nullptr)) {
                 if (const auto* real = dynamic_cast<const BACnetPrimitiveREAL*>(
                         incrementValue.GetOrDecodePrimitiveByDatatype(BACnetStackDatatype::kReal, &scratch))) {
                     increment = real->GetValue();

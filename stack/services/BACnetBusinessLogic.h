@@ -2,7 +2,7 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/datatypes/BACnetPropertyDatatype.h"
-#include "stack/db/BACnetDBBusinessLogic.h"
+#include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
@@ -59,9 +59,9 @@ public:
 
     // The capacity of the buffers the host fills with an octet string, a
     // character string or a bit string.
-    static constexpr std::uint32_t kCallbackBufferCapacity = BACnetDBBusinessLogic::kCallbackBufferCapacity;
+    static constexpr std::uint32_t kCallbackBufferCapacity = BACnetDBDevice::kCallbackBufferCapacity;
     // The priorities of a commandable property, 1 to 16.
-    static constexpr std::uint8_t kPriorityCount = BACnetDBBusinessLogic::kPriorityCount;
+    static constexpr std::uint8_t kPriorityCount = BACnetDBDevice::kPriorityCount;
     // The priority a write without one is given for a commandable property.
     static constexpr std::uint8_t kLowestPriority = 16;
     // The priority of minimum on and off times, which no write takes.
@@ -182,18 +182,10 @@ public:
     // CallbackSetSpecificProperty: true when written, false with `errorCode`
     // set when refused; none for any other write, which goes the ordinary
     // write path.
-    static std::optional<bool> UseCallbackSetSpecificProperty(const BACnetStackCallbackTable* callbacks, std::uint32_t deviceInstance,
-                                               std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                               bool useArrayIndex, std::uint32_t arrayIndex,
-                                               const BACnetAbstractSyntaxType* value, std::uint32_t* errorCode);
-    // The error class of a host's error code: resources for
-    // no-space-to-write-property and out-of-memory, object for
-    // file-access-denied, else property.
-    static std::uint32_t ErrorClassForCallbackErrorCode(std::uint32_t errorCode);
-    // Records the refusal a host's error code stands for: an Abort (other)
-    // for abort-other, an Error for any other code but success. False when
-    // the code is success and nothing was recorded.
-    static bool RecordCallbackRefusal(BACnetStackErrorContainer* errorContainer, std::uint32_t errorCode);
+    static std::optional<bool> UseCallbackSetSpecificProperty(
+        const BACnetStackCallbackTable* callbacks, std::uint32_t deviceInstance, std::uint32_t objectIdentifier,
+        std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
+        const BACnetAbstractSyntaxType* value, std::uint32_t* errorCode);
 
     // One value of a property read without array index.
     static bool GetPropertyBool(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
@@ -218,9 +210,6 @@ public:
     // when their Priority_Array and Relinquish_Default are enabled.
     static bool IsPropertyCommandable(const BACnetDBDevice* device, std::uint32_t objectIdentifier,
                                       std::uint32_t propertyIdentifier);
-    // Whether the stack implements the object type: the standard types 0 to
-    // 59 but Device and Network Security.
-    static bool IsObjectTypeCompiled(std::uint16_t objectType);
 
     // The identifier of the first object of the device's object list whose
     // Object_Name is exactly `name`; none (logged) when no object has it.

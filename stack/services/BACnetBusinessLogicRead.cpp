@@ -3,6 +3,7 @@
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/datatypes/BACnetLightingCommand.h"
 #include "stack/datatypes/BACnetTimeStamp.h"
+#include "stack/db/BACnetCallbackRefusal.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -275,26 +276,6 @@ bool ReadTypedValue(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device,
 }
 
 }  // namespace
-
-bool BACnetBusinessLogic::RecordCallbackRefusal(BACnetStackErrorContainer* errorContainer, std::uint32_t errorCode) {
-    if (errorCode == BACnetErrorCode::kSuccess) {
-        return false;
-    }
-    if (errorCode == BACnetErrorCode::kAbortOther) {
-        errorContainer->SetAbort(BACnetAbortReasonCode::kOther);
-    } else {
-        errorContainer->SetError(static_cast<std::uint16_t>(ErrorClassForCallbackErrorCode(errorCode)),
-                                 static_cast<std::uint16_t>(errorCode));
-    }
-    return true;
-}
-
-std::uint32_t BACnetBusinessLogic::ErrorClassForCallbackErrorCode(std::uint32_t errorCode) {
-    if (errorCode == BACnetErrorCode::kNoSpaceToWriteProperty || errorCode == BACnetErrorCode::kOutOfMemory) {
-        return BACnetErrorClass::kResources;
-    }
-    return errorCode == BACnetErrorCode::kFileAccessDenied ? BACnetErrorClass::kObject : BACnetErrorClass::kProperty;
-}
 
 bool BACnetBusinessLogic::GetProperty(BACnetDBDevice* device, std::uint16_t objectType, std::uint32_t objectInstance,
                                       std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
@@ -843,11 +824,6 @@ bool BACnetBusinessLogic::IsPropertyCommandable(const BACnetDBDevice* device, st
                                        objectType == ObjectType::kMultiStateValue || IsValueObjectType(objectType);
     return optionallyCommandable && device->IsPropertyEnabled(objectIdentifier, Property::kPriorityArray) &&
            device->IsPropertyEnabled(objectIdentifier, Property::kRelinquishDefault);
-}
-
-bool BACnetBusinessLogic::IsObjectTypeCompiled(std::uint16_t objectType) {
-    return objectType <= ObjectType::kLift && objectType != ObjectType::kDevice &&
-           objectType != ObjectType::kNetworkSecurity;
 }
 
 std::optional<std::uint32_t> BACnetBusinessLogic::GetObjectByName(BACnetDBDevice* device,

@@ -3,6 +3,7 @@
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/datatypes/BACnetLightingCommand.h"
 #include "stack/datatypes/BACnetValueSource.h"
+#include "stack/db/BACnetCallbackRefusal.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"

@@ -3,10 +3,10 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/api/BACnetStackConstants.h"
-#include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/events/BACnetStackNotificationForwarder.h"
+#include "stack/services/BACnetStackMessageGenerator.h"
 
 namespace ZyrBACnetStack {
 
@@ -20,7 +20,7 @@ struct DeliveryServices {
 
 bool Deliver(void* context, const BACnetStackNotificationForwarder::PendingDelivery& delivery) {
     const auto* services = static_cast<const DeliveryServices*>(context);
-    return BACnetDBBusinessLogic::Get().DeliverEventNotificationToRecipient(
+    return BACnetStackMessageGenerator::DeliverEventNotificationToRecipient(
         services->device, services->layer, &delivery.destination, &delivery.notification, delivery.priority,
         delivery.ackRequired, true, delivery.initiatingDevice);
 }

@@ -2,7 +2,6 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/datatypes/BACnetPropertyValue.h"
-#include "stack/db/BACnetDBBusinessLogic.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetStackCOVSubscription.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -20,6 +19,7 @@
 #include "stack/network/BACnetDataLink.h"
 #include "stack/network/BACnetStackClock.h"
 #include "stack/parameters/BACnetCOVNotificationRequest.h"
+#include "stack/services/BACnetBusinessLogic.h"
 
 #include <array>
 #include <cmath>
@@ -45,9 +45,9 @@ Owned Read(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, std::uin
            std::uint32_t arrayIndex = 0, BACnetStackErrorContainer* errors = nullptr) {
     BACnetStackErrorContainer local;
     Owned value(new (std::nothrow) BACnetAbstractSyntaxType());
-    if (value == nullptr || !BACnetDBBusinessLogic::Get().GetProperty(
-                                device, objectType, instance, propertyIdentifier, usesArrayIndex, arrayIndex, callbacks,
-                                errors != nullptr ? errors : &local, value.get(), nullptr)) {
+    if (value == nullptr ||
+        !BACnetBusinessLogic::GetProperty(device, objectType, instance, propertyIdentifier, usesArrayIndex, arrayIndex,
+                                          callbacks, errors != nullptr ? errors : &local, value.get(), nullptr)) {
         return nullptr;
     }
     return value;
@@ -116,7 +116,7 @@ bool AppendEntries(BACnetStackCallbackTable* callbacks, BACnetDBDevice* device, 
 }
 
 bool HasCurrentCommandPriority(BACnetDBDevice* device, std::uint32_t object) {
-    return BACnetDBBusinessLogic::Get().IsPropertyCommandable(device, object, Property::kPresentValue) &&
+    return BACnetBusinessLogic::IsPropertyCommandable(device, object, Property::kPresentValue) &&
            device->IsPropertyEnabled(object, Property::kCurrentCommandPriority);
 }
 
@@ -411,7 +411,7 @@ bool BACnetSubscribeCOVProcessorHelper::InsertValueSourceNotificationValues(BACn
         return false;
     }
     const std::uint32_t object = Raw(objectType, instance);
-    if (!BACnetDBBusinessLogic::Get().IsPropertyCommandable(device, object, Property::kPresentValue)) {
+    if (!BACnetBusinessLogic::IsPropertyCommandable(device, object, Property::kPresentValue)) {
         return true;
     }
     for (const std::uint32_t property : {Property::kLastCommandTime, Property::kCurrentCommandPriority}) {

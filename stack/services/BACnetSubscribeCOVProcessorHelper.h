@@ -22,7 +22,7 @@ struct BACnetStackCallbackTable;
 // the device's store, captures the baselines their change tests compare
 // against, and builds the property values a COV notification carries for
 // each kind of object. Static functions without state; reads go through
-// the business logic (BACnetDBBusinessLogic::GetProperty).
+// the business logic (BACnetBusinessLogic::GetProperty).
 class BACnetSubscribeCOVProcessorHelper {
     BACNET_LOG_CLASS(BACnetSubscribeCOVProcessorHelper)
 public:

@@ -11,6 +11,7 @@
 #include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/support/FakePropertyHost.h"
 #include "tests/support/StackObjectTypes.h"
+#include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,7 @@ protected:
     }
 
     BACnetStackDeviceOptions options_;
-    BACnetDBDevice device_{kSelf, ZyrTest::StackObjectTypes(), &options_};
+    BACnetDBDevice device_{kSelf, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes(), &options_};
     ZyrTest::FakePropertyHost host_;
 };
 

@@ -9,6 +9,7 @@
 #include "stack/interface/BACnetInterface.h"
 #include "tests/support/StackLogCapture.h"
 #include "tests/support/StackObjectTypes.h"
+#include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -111,13 +112,13 @@ TEST(BACnetObjectTypeTable, ATypeWithoutItsBehaviourKeepsTheDatabaseFromAddingAD
         EXPECT_FALSE(table.IsComplete());
         EXPECT_TRUE(log.Contains("object type=[timer] has no behaviour: the stack cannot run its objects"));
     }
-    BACnetDatabase database{table};
+    BACnetDatabase database{ZyrTest::TestPropertyAccess(), table};
     ZyrTest::StackLogCapture log;
     EXPECT_FALSE(database.AddDevice(7));
     EXPECT_TRUE(log.Contains("device [7] is not added: the stack lacks the behaviour of an object type"));
     EXPECT_EQ(database.GetDevice(7), nullptr);
 
-    BACnetDatabase complete{ZyrTest::StackObjectTypes()};
+    BACnetDatabase complete{ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes()};
     EXPECT_TRUE(complete.AddDevice(7));
 }
 
@@ -130,7 +131,7 @@ TEST(BACnetObjectTypeTable, APassStepsTypesInRankOrderAndBeginsOncePerBehaviour)
     ASSERT_TRUE(table.Register(ObjectType::kTimer, &behaviour, Dispatch{.stepRank = 5}));
     ASSERT_TRUE(table.Register(ObjectType::kCalendar, &behaviour, Dispatch{.stepRank = 1}));
     ASSERT_TRUE(table.Register(ObjectType::kProgram, &behaviour, Dispatch{}));
-    BACnetDBDevice device(3, table);
+    BACnetDBDevice device(3, ZyrTest::TestPropertyAccess(), table);
     for (const std::uint32_t object : {BACnetDBDevice::MakeObjectIdentifier(ObjectType::kSchedule, 1),
                                        BACnetDBDevice::MakeObjectIdentifier(ObjectType::kTimer, 2),
                                        BACnetDBDevice::MakeObjectIdentifier(ObjectType::kCalendar, 3),

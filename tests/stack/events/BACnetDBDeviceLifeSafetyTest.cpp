@@ -13,6 +13,7 @@
 #include "tests/stack/support/FakePropertyHost.h"
 #include "tests/support/StackLogCapture.h"
 #include "tests/support/StackObjectTypes.h"
+#include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ protected:
         return zone;
     }
 
-    BACnetDBDevice device_{kSelf, ZyrTest::StackObjectTypes()};
+    BACnetDBDevice device_{kSelf, TestPropertyAccess(), ZyrTest::StackObjectTypes()};
     FakePropertyHost host_;
 };
 

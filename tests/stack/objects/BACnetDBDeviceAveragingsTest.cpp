@@ -19,6 +19,7 @@
 #include "tests/stack/support/FakePropertyHost.h"
 #include "tests/support/StackLogCapture.h"
 #include "tests/support/StackObjectTypes.h"
+#include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +112,7 @@ protected:
     }
 
     Host host_;
-    BACnetDBDevice device_{kSelf, ZyrTest::StackObjectTypes()};
+    BACnetDBDevice device_{kSelf, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes()};
 };
 
 TEST_F(AveragingAndLoadControl, AnAveragingSamplesByTheDatatypeOfWhatItReads) {

@@ -28,6 +28,7 @@
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
 #include "tests/support/StackObjectTypes.h"
+#include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -170,7 +171,7 @@ protected:
     }
 
     BACnetStackCallbackTable callbacks_;
-    BACnetDatabase database_{ZyrTest::StackObjectTypes()};
+    BACnetDatabase database_{TestPropertyAccess(), ZyrTest::StackObjectTypes()};
     BACnetNetworkLayer networkLayer_;
     const BACnetApplicationServicesBinding services_{};
     BACnetDataLinkLayer layer_;

@@ -14,6 +14,7 @@
 #include "tests/stack/support/CodecCheck.h"
 #include "tests/stack/support/FakePropertyHost.h"
 #include "tests/support/StackObjectTypes.h"
+#include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -131,7 +132,7 @@ struct FileHost {
 
 class FileBed {
 public:
-    FileBed() : device_(kDevice, ZyrTest::StackObjectTypes()) {
+    FileBed() : device_(kDevice, TestPropertyAccess(), ZyrTest::StackObjectTypes()) {
         FileHost::calls.clear();
         FileHost::readData.clear();
         FileHost::reportedLength = 0;

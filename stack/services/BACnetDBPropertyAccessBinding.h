@@ -1,23 +1,17 @@
 #pragma once
 
-#include "stack/db/BACnetDBBusinessLogic.h"
-#include "stack/encoding/DebugMessage.h"
+#include "stack/db/BACnetDBPropertyAccess.h"
 
 #include <cstdint>
 
 namespace ZyrBACnetStack {
 
-// The business logic (BACnetBusinessLogic, BACnetStackMessageGenerator) as
-// the database reaches it: each call is the operation of the same name.
-// Register records it with BACnetDBBusinessLogic; the stack's
-// initialisation calls it.
-class BACnetDBBusinessLogicBinding final : public BACnetDBBusinessLogic {
-    BACNET_LOG_CLASS(BACnetDBBusinessLogicBinding)
+// The business logic (BACnetBusinessLogic) as the database of a stack
+// instance and its devices reach it: each call is the operation of the same
+// name.
+class BACnetDBPropertyAccessBinding final : public BACnetDBPropertyAccess {
 public:
-    constexpr BACnetDBBusinessLogicBinding() = default;
-
-    // Registers the one binding; later calls answer as the first did.
-    static bool Register();
+    constexpr BACnetDBPropertyAccessBinding() = default;
 
     bool GetProperty(BACnetDBDevice* device, std::uint16_t objectType, std::uint32_t objectInstance,
                      std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
@@ -51,19 +45,11 @@ public:
                                 std::uint32_t* errorCode) const override;
     bool IsPropertyCommandable(const BACnetDBDevice* device, std::uint32_t objectIdentifier,
                                std::uint32_t propertyIdentifier) const override;
-    bool IsObjectTypeCompiled(std::uint16_t objectType) const override;
-    std::uint32_t ErrorClassForCallbackErrorCode(std::uint32_t errorCode) const override;
-    bool RecordCallbackRefusal(BACnetStackErrorContainer* errorContainer, std::uint32_t errorCode) const override;
     bool SendExternalWriteProperty(BACnetDeviceStackInterface* stackInterface, BACnetDBDevice* device,
                                    std::uint32_t targetDeviceInstance, std::uint32_t objectIdentifier,
                                    std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
                                    std::uint8_t priority, std::uint8_t datatype, double value,
                                    bool keepPending) const override;
-    bool DeliverEventNotificationToRecipient(BACnetDBDevice* device, BACnetDataLinkLayer* dataLinkLayer,
-                                             const BACnetDestination* destination,
-                                             const BACnetStackEventNotificationParameters* record,
-                                             std::uint8_t priority, bool ackRequired, bool useInitiatingDevice,
-                                             std::uint32_t initiatingDeviceInstance) const override;
 };
 
 }  // namespace ZyrBACnetStack
