@@ -64,12 +64,10 @@ constexpr std::uint8_t ServiceBit(const std::array<std::uint8_t, kChoiceCount>& 
     return choice < kChoiceCount ? bits[choice] : kNoBit;
 }
 
-static_assert(std::ranges::all_of(kConfirmedServiceBits, [](std::uint8_t bit) {
-    return bit == kNoBit || bit < BACnetDBDevice::kServiceCount;
-}));
-static_assert(std::ranges::all_of(kUnconfirmedServiceBits, [](std::uint8_t bit) {
-    return bit == kNoBit || bit < BACnetDBDevice::kServiceCount;
-}));
+static_assert(std::ranges::all_of(kConfirmedServiceBits,
+                                  [](std::uint8_t bit) { return bit == kNoBit || bit < BACnetDBDevice::kServiceCount; }));
+static_assert(std::ranges::all_of(kUnconfirmedServiceBits,
+                                  [](std::uint8_t bit) { return bit == kNoBit || bit < BACnetDBDevice::kServiceCount; }));
 
 // The Device object properties that come and go with a service.
 struct ServiceProperty {
@@ -254,21 +252,19 @@ bool BACnetDBDevice::AddFileObject(std::uint32_t instance, bool writable, bool c
     const bool recordAccess = fileAccessMethod == BACnetFileAccessMethod::kRecordAccess;
     if (recordAccess) {
         BACnetDBPropertyProfile recordCount;
-        if (!BACnetDBPropertyProfile::GetPropertyProfile(BACnetObjectType::kFile,
-                                                         BACnetPropertyIdentifier::kRecordCount, recordCount)) {
-            BACNET_LOG_ERROR(
-                "Cannot add the record-access file object with instance=[%u]: recordCount is not in the "
-                "File object property profile",
-                instance);
+        if (!BACnetDBPropertyProfile::GetPropertyProfile(BACnetObjectType::kFile, BACnetPropertyIdentifier::kRecordCount,
+                                                         recordCount)) {
+            BACNET_LOG_ERROR("Cannot add the record-access file object with instance=[%u]: recordCount is not in the "
+                             "File object property profile",
+                             instance);
             return false;
         }
     } else if (fileAccessMethod != BACnetFileAccessMethod::kStreamAccess) {
-        BACNET_LOG_ERROR(
-            "Invalid fileAccessMethod=[%u] for file object with instance=[%u]. Expected "
-            "recordAccess=[%u] or streamAccess=[%u]",
-            static_cast<unsigned>(fileAccessMethod), instance,
-            static_cast<unsigned>(BACnetFileAccessMethod::kRecordAccess),
-            static_cast<unsigned>(BACnetFileAccessMethod::kStreamAccess));
+        BACNET_LOG_ERROR("Invalid fileAccessMethod=[%u] for file object with instance=[%u]. Expected "
+                         "recordAccess=[%u] or streamAccess=[%u]",
+                         static_cast<unsigned>(fileAccessMethod), instance,
+                         static_cast<unsigned>(BACnetFileAccessMethod::kRecordAccess),
+                         static_cast<unsigned>(BACnetFileAccessMethod::kStreamAccess));
         return false;
     }
     if (!CheckInstance(instance, BACNET_LOG_SITE)) {
@@ -278,10 +274,9 @@ bool BACnetDBDevice::AddFileObject(std::uint32_t instance, bool writable, bool c
     std::unique_ptr<BACnetAbstractSyntaxType> accessMethod =
         HeldValue(new (std::nothrow) BACnetPrimitiveENUM(fileAccessMethod));
     if (readOnly == nullptr || accessMethod == nullptr) {
-        BACNET_LOG_ERROR(
-            "Out of memory preparing the stored property values for file object with instance=[%u]; no "
-            "object was added",
-            instance);
+        BACNET_LOG_ERROR("Out of memory preparing the stored property values for file object with instance=[%u]; no "
+                         "object was added",
+                         instance);
         return false;
     }
     const std::uint32_t file = MakeObjectIdentifier(BACnetObjectType::kFile, instance);
@@ -301,8 +296,8 @@ bool BACnetDBDevice::AddFileObject(std::uint32_t instance, bool writable, bool c
     } else if (writable) {
         SetPropertyWritable(file, BACnetPropertyIdentifier::kRecordCount, true);
     }
-    if (configurationFile &&
-        std::find(configurationFiles_.begin(), configurationFiles_.end(), instance) == configurationFiles_.end()) {
+    if (configurationFile && std::find(configurationFiles_.begin(), configurationFiles_.end(), instance) ==
+                                 configurationFiles_.end()) {
         configurationFiles_.push_back(instance);
     }
     return true;
@@ -578,9 +573,7 @@ bool BACnetDBDevice::AddValueToStoreInDB(std::uint32_t objectIdentifier, std::ui
 }
 
 bool BACnetDBDevice::IsValueToStore(const BACnetAbstractSyntaxType* value, BACnetLogSite site) {
-    const char* refusal = value == nullptr    ? "Value does not exist"
-                          : !value->IsValid() ? "Value does not valid"
-                                              : nullptr;
+    const char* refusal = value == nullptr ? "Value does not exist" : !value->IsValid() ? "Value does not valid" : nullptr;
     if (refusal != nullptr) {
         BACNET_LOG_ERROR_AT(site, "%s", refusal);
         return false;
@@ -607,10 +600,9 @@ void BACnetDBDevice::NoteStoredValue(std::uint32_t objectIdentifier, std::uint32
     const BACnetStackNetworkPortBase* port = GetNetworkPort(instance);
     const BACnetAbstractSyntaxType* value = GetStoredDBValue(objectIdentifier, propertyIdentifier);
     BACnetAbstractSyntaxType scratch;
-    const auto* flag = value == nullptr
-                           ? nullptr
-                           : dynamic_cast<const BACnetPrimitiveBOOL*>(
-                                 value->GetOrDecodePrimitiveByDatatype(BACnetStackDatatype::kBoolean, &scratch));
+    const auto* flag = value == nullptr ? nullptr
+                                        : dynamic_cast<const BACnetPrimitiveBOOL*>(value->GetOrDecodePrimitiveByDatatype(
+                                              BACnetStackDatatype::kBoolean, &scratch));
     if (port != nullptr && port->GetNetworkType() == BACnetNetworkType::kSecureConnect && flag != nullptr &&
         flag->GetValue()) {
         scPortsOutOfService_.insert(instance);

@@ -67,8 +67,7 @@ constexpr std::uint32_t kApduLength480 = 480;
 // Index 0 of an array: its size.
 bool AppendCount(std::size_t count, BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value,
                  BACnetLogSite site) {
-    if (!value->InsertObjectAndTakeOwnership(new (std::nothrow)
-                                                 BACnetPrimitiveUINT(static_cast<std::uint32_t>(count)))) {
+    if (!value->InsertObjectAndTakeOwnership(new (std::nothrow) BACnetPrimitiveUINT(static_cast<std::uint32_t>(count)))) {
         BACNET_LOG_ERROR_AT(site, "failed to insert the array size");
         errorContainer->SetAbort(BACnetAbortReasonCode::kOutOfResources);
         return false;
@@ -167,9 +166,8 @@ bool BACnetDBDevice::BuildPropertyList(std::uint32_t objectIdentifier, bool useA
         return false;
     }
     if (!ObjectExists(objectIdentifier)) {
-        BACNET_LOG_ERROR(
-            "PANIC - the object doesn't exist, but if this function is called, the object should "
-            "already exist");
+        BACNET_LOG_ERROR("PANIC - the object doesn't exist, but if this function is called, the object should "
+                         "already exist");
         errorContainer->SetAbort(BACnetAbortReasonCode::kOther);
         return false;
     }
@@ -231,8 +229,8 @@ bool BACnetDBDevice::BuildArrayProperty(std::uint32_t objectIdentifier, std::uin
     std::uint32_t count = 0;
     std::uint32_t errorCode = kCallbackSuccess;
     if (sizeCallback == nullptr ||
-        !sizeCallback(deviceInstance_, ObjectTypeOf(objectIdentifier), InstanceOf(objectIdentifier), propertyIdentifier,
-                      &count, true, 0, &errorCode)) {
+        !sizeCallback(deviceInstance_, ObjectTypeOf(objectIdentifier), InstanceOf(objectIdentifier),
+                      propertyIdentifier, &count, true, 0, &errorCode)) {
         // A State_Text, or a port's IP_DNS_Server (no DNS server known),
         // that the host does not serve is empty.
         if (propertyIdentifier != Property::kStateText && propertyIdentifier != Property::kIpDnsServer) {
@@ -559,8 +557,7 @@ bool BACnetDBDevice::BuildNetworkPortMACAddress(std::uint32_t portInstance, BACn
             std::copy_n(octets->GetValue(), kIpv4AddressLength, bytes.begin());
             bytes[kIpv4AddressLength] = static_cast<std::uint8_t>(number->GetValue() >> 8);
             bytes[kIpv4AddressLength + 1] = static_cast<std::uint8_t>(number->GetValue());
-            mac.reset(new (std::nothrow)
-                          BACnetPrimitiveOctSTRING(bytes.data(), static_cast<std::uint16_t>(bytes.size())));
+            mac.reset(new (std::nothrow) BACnetPrimitiveOctSTRING(bytes.data(), static_cast<std::uint16_t>(bytes.size())));
             break;
         }
         case BACnetNetworkType::kVirtual: {
@@ -605,8 +602,7 @@ bool BACnetDBDevice::BuildNetworkPortMACAddress(std::uint32_t portInstance, BACn
             }
             return true;
         }
-        default:
-            return false;
+        default: return false;
     }
     if (mac == nullptr || !value->InsertObjectAndTakeOwnership(mac.release())) {
         return failed("failed to insert macAddress into the AbstractSyntaxType output");
@@ -626,25 +622,18 @@ bool BACnetDBDevice::BuildNetworkPortAPDULength(std::uint32_t portInstance, BACn
         case BACnetNetworkType::kIpv4:
         case BACnetNetworkType::kVirtual:
         case BACnetNetworkType::kIpv6:
-        case BACnetNetworkType::kSecureConnect:
-            length = kApduLength1476;
-            break;
+        case BACnetNetworkType::kSecureConnect: length = kApduLength1476; break;
         case BACnetNetworkType::kArcnet:
-        case BACnetNetworkType::kMstp:
-            length = kApduLength480;
-            break;
+        case BACnetNetworkType::kMstp: length = kApduLength480; break;
         case BACnetNetworkType::kPtp:
         case BACnetNetworkType::kLontalk:
         case BACnetNetworkType::kZigbee:
         case BACnetNetworkType::kSerial:
-            BACNET_LOG_FYI(
-                "No generated values for NetworkType=[%u], user must provide ApduLength for this "
-                "NetworkPort %u",
-                unsigned{port->GetNetworkType()}, portInstance);
+            BACNET_LOG_FYI("No generated values for NetworkType=[%u], user must provide ApduLength for this "
+                           "NetworkPort %u",
+                           unsigned{port->GetNetworkType()}, portInstance);
             return false;
-        default:
-            BACNET_LOG_ERROR("unknown network type");
-            return false;
+        default: BACNET_LOG_ERROR("unknown network type"); return false;
     }
     return value->InsertObjectAndTakeOwnership(new (std::nothrow) BACnetPrimitiveUINT(length));
 }

@@ -125,11 +125,13 @@ bool BACnetDBDevice::UpdateObjectIdentifier(std::uint32_t oldObjectIdentifier, s
         return false;
     }
     if (oldType == BACnetObjectType::kDevice) {
-        const char* refusal =
-            InstanceOf(oldObjectIdentifier) != deviceInstance_ ? "Invalid device instance, cannot update"
-            : newType != BACnetObjectType::kDevice             ? "Cannot change device object into another object type"
-            : newInstance == deviceInstance_ ? "Attempting to change device instance into the same instance"
-                                             : nullptr;
+        const char* refusal = InstanceOf(oldObjectIdentifier) != deviceInstance_
+                                  ? "Invalid device instance, cannot update"
+                              : newType != BACnetObjectType::kDevice
+                                  ? "Cannot change device object into another object type"
+                              : newInstance == deviceInstance_
+                                  ? "Attempting to change device instance into the same instance"
+                                  : nullptr;
         if (refusal != nullptr) {
             BACNET_LOG_ERROR("%s", refusal);
             return false;

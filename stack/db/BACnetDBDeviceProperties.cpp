@@ -106,32 +106,20 @@ std::string FirmwareRevision() {
 // The neutral value of a primitive datatype; null for any other.
 BACnetObjectBase* NewDefaultDatatypeValue(std::uint8_t datatype) {
     switch (datatype) {
-        case Datatype::kNull:
-            return new (std::nothrow) BACnetPrimitiveNULL();
-        case Datatype::kBoolean:
-            return new (std::nothrow) BACnetPrimitiveBOOL(false);
-        case Datatype::kUnsignedInteger:
-            return new (std::nothrow) BACnetPrimitiveUINT(0);
-        case Datatype::kSignedInteger:
-            return new (std::nothrow) BACnetPrimitiveINT(0);
-        case Datatype::kReal:
-            return new (std::nothrow) BACnetPrimitiveREAL(0.0F);
-        case Datatype::kDouble:
-            return new (std::nothrow) BACnetPrimitiveDOUBLE(0.0);
-        case Datatype::kOctetString:
-            return new (std::nothrow) BACnetPrimitiveOctSTRING(nullptr, 0);
-        case Datatype::kCharacterString:
-            return new (std::nothrow) BACnetPrimitiveCharSTRING(std::string_view());
-        case Datatype::kBitString:
-            return new (std::nothrow) BACnetPrimitiveBitSTRING(nullptr, 0);
-        case Datatype::kEnumerated:
-            return new (std::nothrow) BACnetPrimitiveENUM(0);
+        case Datatype::kNull: return new (std::nothrow) BACnetPrimitiveNULL();
+        case Datatype::kBoolean: return new (std::nothrow) BACnetPrimitiveBOOL(false);
+        case Datatype::kUnsignedInteger: return new (std::nothrow) BACnetPrimitiveUINT(0);
+        case Datatype::kSignedInteger: return new (std::nothrow) BACnetPrimitiveINT(0);
+        case Datatype::kReal: return new (std::nothrow) BACnetPrimitiveREAL(0.0F);
+        case Datatype::kDouble: return new (std::nothrow) BACnetPrimitiveDOUBLE(0.0);
+        case Datatype::kOctetString: return new (std::nothrow) BACnetPrimitiveOctSTRING(nullptr, 0);
+        case Datatype::kCharacterString: return new (std::nothrow) BACnetPrimitiveCharSTRING(std::string_view());
+        case Datatype::kBitString: return new (std::nothrow) BACnetPrimitiveBitSTRING(nullptr, 0);
+        case Datatype::kEnumerated: return new (std::nothrow) BACnetPrimitiveENUM(0);
         case Datatype::kDate:
             return new (std::nothrow) BACnetPrimitiveDATE(kDefaultYear, kDefaultMonth, kDefaultDay, kDefaultWeekday);
-        case Datatype::kTime:
-            return new (std::nothrow) BACnetPrimitiveTIME(0, 0, 0, 0);
-        default:
-            return nullptr;
+        case Datatype::kTime: return new (std::nothrow) BACnetPrimitiveTIME(0, 0, 0, 0);
+        default: return nullptr;
     }
 }
 
@@ -147,10 +135,8 @@ bool IsPortStorageProperty(std::uint32_t property) {
         case Property::kScFailoverHubConnectionStatus:
         case Property::kScHubFunctionAcceptUris:
         case Property::kScHubFunctionConnectionStatus:
-        case Property::kScPrimaryHubConnectionStatus:
-            return true;
-        default:
-            return false;
+        case Property::kScPrimaryHubConnectionStatus: return true;
+        default: return false;
     }
 }
 
@@ -177,8 +163,7 @@ bool BACnetDBDevice::GetGeneratedPropertyValue(std::uint32_t objectIdentifier, s
                           errorContainer, BACNET_LOG_SITE);
         case Property::kObjectType:
             return Append(value, new (std::nothrow) BACnetPrimitiveENUM(objectType), errorContainer, BACNET_LOG_SITE);
-        case Property::kStatusFlags:
-            return GetStatusFlagsValue(objectIdentifier, callbacks, errorContainer, value);
+        case Property::kStatusFlags: return GetStatusFlagsValue(objectIdentifier, callbacks, errorContainer, value);
         case Property::kPropertyList:
             return BuildPropertyList(objectIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
         case Property::kPriorityArray:
@@ -199,8 +184,7 @@ bool BACnetDBDevice::GetGeneratedPropertyValue(std::uint32_t objectIdentifier, s
                 return BuildCommandablePresentValue(objectIdentifier, callbacks, errorContainer, value);
             }
             break;
-        default:
-            break;
+        default: break;
     }
     // The type's own answer, then the intrinsic-reporting record's; the
     // registration of the type says which comes first.
@@ -296,21 +280,16 @@ std::optional<bool> BACnetDBDevice::GetDeviceObjectValue(std::uint32_t propertyI
         return Append(value, new (std::nothrow) BACnetPrimitiveENUM(number), errorContainer, BACNET_LOG_SITE);
     };
     switch (propertyIdentifier) {
-        case Property::kApduSegmentTimeout:
-            return unsignedValue(segmentation_.apduSegmentTimeout);
+        case Property::kApduSegmentTimeout: return unsignedValue(segmentation_.apduSegmentTimeout);
         case Property::kDeviceAddressBinding:
             return BuildDeviceAddressBinding(errorContainer, value);
         case Property::kActiveCovMultipleSubscriptions:
             return activeCovMultipleSubscriptions_.BuildActiveCOVMultipleSubscriptionsProperty(
                 BACnetStackClock::MonotonicSeconds(callbacks), value);
-        case Property::kObjectList:
-            return BuildObjectList(useArrayIndex, arrayIndex, errorContainer, value);
-        case Property::kSegmentationSupported:
-            return enumeratedValue(segmentation_.segmentationSupported);
-        case Property::kSystemStatus:
-            return enumeratedValue(systemStatus_);
-        case Property::kBackupFailureTimeout:
-            return unsignedValue(backupFailureTimeout_);
+        case Property::kObjectList: return BuildObjectList(useArrayIndex, arrayIndex, errorContainer, value);
+        case Property::kSegmentationSupported: return enumeratedValue(segmentation_.segmentationSupported);
+        case Property::kSystemStatus: return enumeratedValue(systemStatus_);
+        case Property::kBackupFailureTimeout: return unsignedValue(backupFailureTimeout_);
         case Property::kConfigurationFiles: {
             const auto element = [this](std::size_t i) -> BACnetObjectBase* {
                 return new (std::nothrow) BACnetPrimitiveObjectIdentifier(ObjectType::kFile, configurationFiles_[i]);
@@ -351,18 +330,12 @@ std::optional<bool> BACnetDBDevice::GetDeviceObjectValue(std::uint32_t propertyI
             }
             return Append(value, stamp.release(), errorContainer, BACNET_LOG_SITE);
         }
-        case Property::kMaxSegmentsAccepted:
-            return unsignedValue(segmentation_.maxSegmentsAccepted);
-        case Property::kBackupAndRestoreState:
-            return enumeratedValue(backupAndRestoreState_);
-        case Property::kBackupPreparationTime:
-            return unsignedValue(backupAndRestoreTimes_.backupPreparationTime);
-        case Property::kRestoreCompletionTime:
-            return unsignedValue(backupAndRestoreTimes_.restoreCompletionTime);
-        case Property::kRestorePreparationTime:
-            return unsignedValue(backupAndRestoreTimes_.restorePreparationTime);
-        default:
-            return std::nullopt;
+        case Property::kMaxSegmentsAccepted: return unsignedValue(segmentation_.maxSegmentsAccepted);
+        case Property::kBackupAndRestoreState: return enumeratedValue(backupAndRestoreState_);
+        case Property::kBackupPreparationTime: return unsignedValue(backupAndRestoreTimes_.backupPreparationTime);
+        case Property::kRestoreCompletionTime: return unsignedValue(backupAndRestoreTimes_.restoreCompletionTime);
+        case Property::kRestorePreparationTime: return unsignedValue(backupAndRestoreTimes_.restorePreparationTime);
+        default: return std::nullopt;
     }
 }
 
@@ -372,14 +345,11 @@ std::optional<bool> BACnetDBDevice::GetNetworkPortValue(std::uint32_t portInstan
                                                         BACnetStackErrorContainer* errorContainer,
                                                         BACnetAbstractSyntaxType* value) {
     switch (propertyIdentifier) {
-        case Property::kApduLength:
-            return BuildNetworkPortAPDULength(portInstance, value);
+        case Property::kApduLength: return BuildNetworkPortAPDULength(portInstance, value);
         case Property::kFdBbmdAddress:
             return BuildNetworkPortFdBbmdAddress(portInstance, callbacks, errorContainer, value);
-        case Property::kMacAddress:
-            return BuildNetworkPortMACAddress(portInstance, callbacks, errorContainer, value);
-        default:
-            break;
+        case Property::kMacAddress: return BuildNetworkPortMACAddress(portInstance, callbacks, errorContainer, value);
+        default: break;
     }
     const std::uint32_t objectIdentifier = MakeObjectIdentifier(ObjectType::kNetworkPort, portInstance);
     // The Out_Of_Service the stack keeps for a port is the one in force.
@@ -438,8 +408,8 @@ bool BACnetDBDevice::GetStatusFlagsValue(std::uint32_t objectIdentifier, BACnetS
         if (callback(deviceInstance_, ObjectTypeOf(objectIdentifier), InstanceOf(objectIdentifier),
                      Property::kStatusFlags, bits.data(), &bitCount, kBitStringCapacity, false, 0, &errorCode) &&
             bitCount == kStatusFlagCount) {
-            if (!value->InsertObjectAndTakeOwnership(new (std::nothrow)
-                                                         BACnetPrimitiveBitSTRING(bits.data(), kStatusFlagCount))) {
+            if (!value->InsertObjectAndTakeOwnership(new (std::nothrow) BACnetPrimitiveBitSTRING(bits.data(),
+                                                                                                 kStatusFlagCount))) {
                 errorContainer->SetAbort(BACnetAbortReasonCode::kOutOfResources);
                 return false;
             }
@@ -463,17 +433,13 @@ bool BACnetDBDevice::GetDefaultPropertyValue(std::uint32_t objectIdentifier, std
     }
     BACnetObjectBase* fixed = nullptr;
     switch (propertyIdentifier) {
-        case Property::kObjectName:
-            fixed = new (std::nothrow) BACnetPrimitiveCharSTRING(kDefaultObjectName);
-            break;
+        case Property::kObjectName: fixed = new (std::nothrow) BACnetPrimitiveCharSTRING(kDefaultObjectName); break;
         case Property::kStatusFlags: {
             const std::array<bool, kStatusFlagCount> clear{};
             fixed = new (std::nothrow) BACnetPrimitiveBitSTRING(clear.data(), kStatusFlagCount);
             break;
         }
-        case Property::kUnits:
-            fixed = new (std::nothrow) BACnetPrimitiveENUM(BACnetEngineeringUnits::kNoUnits);
-            break;
+        case Property::kUnits: fixed = new (std::nothrow) BACnetPrimitiveENUM(BACnetEngineeringUnits::kNoUnits); break;
         case Property::kNotificationClass:
             // A Notification Class is the class its instance numbers.
             if (ObjectTypeOf(objectIdentifier) != ObjectType::kNotificationClass) {
@@ -481,8 +447,7 @@ bool BACnetDBDevice::GetDefaultPropertyValue(std::uint32_t objectIdentifier, std
             }
             fixed = new (std::nothrow) BACnetPrimitiveUINT(InstanceOf(objectIdentifier));
             break;
-        default:
-            return GetDefaultDatatypeValue(datatype, value);
+        default: return GetDefaultDatatypeValue(datatype, value);
     }
     return value->InsertObjectAndTakeOwnership(fixed);
 }
@@ -494,9 +459,7 @@ bool BACnetDBDevice::GetDefaultDeviceProperty(std::uint32_t propertyIdentifier, 
     }
     BACnetObjectBase* made = nullptr;
     switch (propertyIdentifier) {
-        case Property::kApduTimeout:
-            made = new (std::nothrow) BACnetPrimitiveUINT(kDefaultApduTimeoutMilliseconds);
-            break;
+        case Property::kApduTimeout: made = new (std::nothrow) BACnetPrimitiveUINT(kDefaultApduTimeoutMilliseconds); break;
         case Property::kApplicationSoftwareVersion:
             made = new (std::nothrow) BACnetPrimitiveCharSTRING(kDefaultApplicationSoftwareVersion);
             break;
@@ -505,21 +468,13 @@ bool BACnetDBDevice::GetDefaultDeviceProperty(std::uint32_t propertyIdentifier, 
             // one is bound the list is empty.
             value->SetValid(true);
             return true;
-        case Property::kFirmwareRevision:
-            made = new (std::nothrow) BACnetPrimitiveCharSTRING(FirmwareRevision());
-            break;
+        case Property::kFirmwareRevision: made = new (std::nothrow) BACnetPrimitiveCharSTRING(FirmwareRevision()); break;
         case Property::kMaxApduLengthAccepted:
             made = new (std::nothrow) BACnetPrimitiveUINT(kDefaultMaxApduLengthAccepted);
             break;
-        case Property::kModelName:
-            made = new (std::nothrow) BACnetPrimitiveCharSTRING(kDefaultModelName);
-            break;
-        case Property::kNumberOfApduRetries:
-            made = new (std::nothrow) BACnetPrimitiveUINT(kDefaultNumberOfApduRetries);
-            break;
-        case Property::kObjectName:
-            made = new (std::nothrow) BACnetPrimitiveCharSTRING(kDefaultDeviceObjectName);
-            break;
+        case Property::kModelName: made = new (std::nothrow) BACnetPrimitiveCharSTRING(kDefaultModelName); break;
+        case Property::kNumberOfApduRetries: made = new (std::nothrow) BACnetPrimitiveUINT(kDefaultNumberOfApduRetries); break;
+        case Property::kObjectName: made = new (std::nothrow) BACnetPrimitiveCharSTRING(kDefaultDeviceObjectName); break;
         case Property::kProtocolObjectTypesSupported: {
             std::array<bool, kObjectTypesSupportedBits> bits{};
             for (const auto& [type, setting] : objectTypeSettings_) {
@@ -538,23 +493,14 @@ bool BACnetDBDevice::GetDefaultDeviceProperty(std::uint32_t propertyIdentifier, 
             made = new (std::nothrow) BACnetPrimitiveBitSTRING(bits.data(), kServiceCount);
             break;
         }
-        case Property::kProtocolVersion:
-            made = new (std::nothrow) BACnetPrimitiveUINT(kDefaultProtocolVersion);
-            break;
+        case Property::kProtocolVersion: made = new (std::nothrow) BACnetPrimitiveUINT(kDefaultProtocolVersion); break;
         case Property::kSegmentationSupported:
             made = new (std::nothrow) BACnetPrimitiveENUM(BACnetSegmentation::kNoSegmentation);
             break;
-        case Property::kVendorIdentifier:
-            made = new (std::nothrow) BACnetPrimitiveUINT(kMakerVendorIdentifier);
-            break;
-        case Property::kVendorName:
-            made = new (std::nothrow) BACnetPrimitiveCharSTRING(kDefaultVendorName);
-            break;
-        case Property::kProtocolRevision:
-            made = new (std::nothrow) BACnetPrimitiveUINT(kDefaultProtocolRevision);
-            break;
-        default:
-            return false;
+        case Property::kVendorIdentifier: made = new (std::nothrow) BACnetPrimitiveUINT(kMakerVendorIdentifier); break;
+        case Property::kVendorName: made = new (std::nothrow) BACnetPrimitiveCharSTRING(kDefaultVendorName); break;
+        case Property::kProtocolRevision: made = new (std::nothrow) BACnetPrimitiveUINT(kDefaultProtocolRevision); break;
+        default: return false;
     }
     return value->InsertObjectAndTakeOwnership(made);
 }

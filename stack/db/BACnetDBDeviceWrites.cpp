@@ -110,8 +110,8 @@ bool BACnetDBDevice::SetObjectIdentifierValue(std::uint32_t objectIdentifier, st
     const std::uint16_t newType = written->GetObjectType();
     const std::uint32_t newInstance = written->GetObjectInstance();
     if (newInstance >= BACnetStackConstants::kNoInstance) {
-        BACNET_LOG_ERROR_IN("SetGeneratedPropertyValue",
-                            "Cannot set the objectIdentifier to the reserved instance=[%u]", newInstance);
+        BACNET_LOG_ERROR_IN("SetGeneratedPropertyValue", "Cannot set the objectIdentifier to the reserved instance=[%u]",
+                            newInstance);
         return RecordPropertyError(errorContainer, BACnetErrorCode::kValueOutOfRange);
     }
     const std::uint32_t deviceBefore = deviceInstance_;
@@ -147,8 +147,8 @@ bool BACnetDBDevice::SetCommonPropertyValue(std::uint32_t objectIdentifier, std:
                                             const BACnetAbstractSyntaxType* value,
                                             BACnetStackErrorContainer* errorContainer) {
     const std::uint16_t objectType = ObjectTypeOf(objectIdentifier);
-    const auto* number =
-        dynamic_cast<const BACnetPrimitiveUINT*>(value->GetObjectByDatatype(BACnetStackDatatype::kUnsignedInteger, 0));
+    const auto* number = dynamic_cast<const BACnetPrimitiveUINT*>(
+        value->GetObjectByDatatype(BACnetStackDatatype::kUnsignedInteger, 0));
     if (propertyIdentifier == Property::kNotificationClass && number != nullptr &&
         (objectType == ObjectType::kEventEnrollment || objectType == ObjectType::kAlertEnrollment ||
          GetAlarmAndEventObject(objectIdentifier) != nullptr) &&

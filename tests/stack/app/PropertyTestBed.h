@@ -154,9 +154,10 @@ public:
         wrapped.insert(wrapped.end(), inner.begin(), inner.end());
         wrapped.push_back(0x3F);
         std::uint8_t datatype = 0;
-        if (!inner.empty() && !ZyrBACnetStack::BACnetBusinessLogic::GetPropertyValueDatatype(
-                                  inner.data(), static_cast<std::uint16_t>(inner.size()), type, property, useArrayIndex,
-                                  arrayIndex, &datatype)) {
+        if (!inner.empty() &&
+            !ZyrBACnetStack::BACnetBusinessLogic::GetPropertyValueDatatype(
+                inner.data(), static_cast<std::uint16_t>(inner.size()), type, property, useArrayIndex, arrayIndex,
+                &datatype)) {
             return false;
         }
         if (inner.empty()) {

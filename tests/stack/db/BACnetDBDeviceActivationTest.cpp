@@ -71,9 +71,8 @@ TEST_F(PendingNetworkNumbers, OnlyWarmstartAndActivateChangesActivate) {
     ZyrTest::StackLogCapture log;
     EXPECT_FALSE(device_.CheckPendingNetworkNumbers(State::kActivateChanges, &host_.Callbacks()));
     EXPECT_FALSE(device_.ApplyPendingNetworkPortChanges(State::kWarmstart, &host_.Callbacks()));
-    EXPECT_TRUE(
-        log.Contains("CallbackSetPropertyUInt does not exist, unable to activate the pending network number "
-                     "changes"));
+    EXPECT_TRUE(log.Contains("CallbackSetPropertyUInt does not exist, unable to activate the pending network number "
+                             "changes"));
     EXPECT_TRUE(log.Contains("the stack's re-check refused the pending network number changes at activation"));
     EXPECT_TRUE(host_.Calls().empty());
 }
@@ -83,9 +82,9 @@ TEST_F(PendingNetworkNumbers, TheHostConfirmsEachNumber) {
     ASSERT_TRUE(device_.CheckPendingNetworkNumbers(State::kActivateChanges, &host_.Callbacks()));
     EXPECT_TRUE(host_.Calls().empty());
     ASSERT_TRUE(device_.ApplyPendingNetworkPortChanges(State::kActivateChanges, &host_.Callbacks()));
-    EXPECT_EQ(
-        host_.CallsStartingWith("Set"),
-        (std::vector<std::string>{"SetUInt 56:1 425 p0 = 11", "SetUInt 56:2 425 p0 = 12", "SetUInt 56:3 425 p0 = 0"}));
+    EXPECT_EQ(host_.CallsStartingWith("Set"),
+              (std::vector<std::string>{"SetUInt 56:1 425 p0 = 11", "SetUInt 56:2 425 p0 = 12",
+                                        "SetUInt 56:3 425 p0 = 0"}));
     EXPECT_EQ(Numbers(), (std::vector<std::uint16_t>{11, 12, 0}));
     EXPECT_EQ(Port(1).GetNetworkNumberQuality(), BACnetNetworkNumberQuality::kConfigured);
     EXPECT_EQ(Port(3).GetNetworkNumberQuality(), BACnetNetworkNumberQuality::kUnknown);
@@ -101,9 +100,9 @@ TEST_F(PendingNetworkNumbers, AHostRefusalGivesBackWhatItHadConfirmed) {
     ZyrTest::StackLogCapture log;
     EXPECT_FALSE(device_.ApplyPendingNetworkPortChanges(State::kActivateChanges, &host_.Callbacks()));
     EXPECT_TRUE(log.Contains("networkPort 2: the host refused the pending network number 12 at activation: [37]"));
-    EXPECT_EQ(
-        host_.CallsStartingWith("Set"),
-        (std::vector<std::string>{"SetUInt 56:1 425 p0 = 11", "SetUInt 56:2 425 p0 = 12", "SetUInt 56:1 425 p0 = 1"}));
+    EXPECT_EQ(host_.CallsStartingWith("Set"),
+              (std::vector<std::string>{"SetUInt 56:1 425 p0 = 11", "SetUInt 56:2 425 p0 = 12",
+                                        "SetUInt 56:1 425 p0 = 1"}));
     EXPECT_EQ(Numbers(), (std::vector<std::uint16_t>{1, 2, 3}));
     EXPECT_TRUE(Port(1).HasPendingNetworkNumber());
     EXPECT_EQ(Port(1).GetNetworkNumberQuality(), BACnetNetworkNumberQuality::kConfigured);

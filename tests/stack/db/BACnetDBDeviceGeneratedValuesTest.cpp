@@ -38,10 +38,10 @@ class GeneratedValuesBed {
 public:
     GeneratedValuesBed() : device_(kDevice, TestPropertyAccess(), ZyrTest::StackObjectTypes()) {
         for (const auto& [type, instance] : {std::pair<std::uint16_t, std::uint32_t>{ObjectType::kAnalogInput, 1},
-                                             {ObjectType::kAnalogInput, 2},
-                                             {ObjectType::kAnalogOutput, 1},
-                                             {ObjectType::kMultiStateValue, 1},
-                                             {ObjectType::kEscalator, 1}}) {
+                                            {ObjectType::kAnalogInput, 2},
+                                            {ObjectType::kAnalogOutput, 1},
+                                            {ObjectType::kMultiStateValue, 1},
+                                            {ObjectType::kEscalator, 1}}) {
             device_.AddObject(Id(type, instance));
         }
         device_.AddFileObject(1, false, true, BACnetFileAccessMethod::kRecordAccess);
@@ -131,7 +131,8 @@ TEST(BACnetDBDeviceGeneratedValues, ListsTheObjectsAndTheProperties) {
         // AI: Event_State, Out_Of_Service, Present_Value, Status_Flags, Units.
         {"Property_List", nullptr, ObjectType::kAnalogInput, 1, Property::kPropertyList, false, 0,
          "91 24 91 51 91 55 91 6F 91 75", kNone, 0},
-        {"Property_List[0]", nullptr, ObjectType::kAnalogInput, 1, Property::kPropertyList, true, 0, "21 05", kNone, 0},
+        {"Property_List[0]", nullptr, ObjectType::kAnalogInput, 1, Property::kPropertyList, true, 0, "21 05", kNone,
+         0},
         {"Property_List[5]", nullptr, ObjectType::kAnalogInput, 1, Property::kPropertyList, true, 5, "91 75", kNone, 0},
         {"Property_List[6]", nullptr, ObjectType::kAnalogInput, 1, Property::kPropertyList, true, 6, nullptr, kError,
          kInvalidIndex},
@@ -141,8 +142,8 @@ TEST(BACnetDBDeviceGeneratedValues, ListsTheObjectsAndTheProperties) {
                                              Property::kDescription, true);
          },
          ObjectType::kAnalogInput, 1, Property::kPropertyList, true, 0, "21 06", kNone, 0},
-        {"Object_Identifier without any host", nullptr, ObjectType::kAnalogInput, 2, Property::kObjectIdentifier, false,
-         0, "C4 00 00 00 02", kNone, 0},
+        {"Object_Identifier without any host", nullptr, ObjectType::kAnalogInput, 2, Property::kObjectIdentifier,
+         false, 0, "C4 00 00 00 02", kNone, 0},
         {"Object_Type", nullptr, ObjectType::kEscalator, 1, Property::kObjectType, false, 0, "91 3A", kNone, 0},
     });
 }
@@ -183,8 +184,7 @@ TEST(BACnetDBDeviceGeneratedValues, AnswersTheDevicesOwnValues) {
          Property::kConfigurationFiles, true, 2, nullptr, kError, kInvalidIndex},
         {"Object_Name", nullptr, ObjectType::kDevice, kDevice, Property::kObjectName, false, 0,
          "75 16 00 42 72 65 6E 76 69 6B 20 42 41 43 6E 65 74 20 44 65 76 69 63 65", kNone, 0},
-        {"Object_Name of the host",
-         [](GeneratedValuesBed& bed) {
+        {"Object_Name of the host", [](GeneratedValuesBed& bed) {
              bed.PropertyHost().Hold(ObjectType::kDevice, kDevice, Property::kObjectName, Host::Text{"Hub"});
          },
          ObjectType::kDevice, kDevice, Property::kObjectName, false, 0, "74 00 48 75 62", kNone, 0},
@@ -249,8 +249,8 @@ TEST(BACnetDBDeviceGeneratedValues, BuildsValuesFromTheHost) {
          0},
         {"State_Text[2]", stateText(2), ObjectType::kMultiStateValue, 1, Property::kStateText, true, 2,
          "74 00 6F 66 66", kNone, 0},
-        {"State_Text[3]", stateText(2), ObjectType::kMultiStateValue, 1, Property::kStateText, true, 3, nullptr, kError,
-         kInvalidIndex},
+        {"State_Text[3]", stateText(2), ObjectType::kMultiStateValue, 1, Property::kStateText, true, 3, nullptr,
+         kError, kInvalidIndex},
         {"State_Text of more elements than a value holds", stateText(5000), ObjectType::kMultiStateValue, 1,
          Property::kStateText, false, 0, nullptr, kAbort, BACnetAbortReasonCode::kOutOfResources},
         {"State_Text the host does not serve: empty", noStateText, ObjectType::kMultiStateValue, 1,
@@ -307,8 +307,9 @@ TEST(BACnetDBDeviceGeneratedValues, TakesStatusFlagsFromTheHostWhenTheStateFails
              host.Refuse(ObjectType::kAnalogInput, 1, Property::kStatusFlags, BACnetErrorCode::kAbortOther);
          }),
          ObjectType::kAnalogInput, 1, Property::kStatusFlags, false, 0, nullptr, kAbort, BACnetAbortReasonCode::kOther},
-        {"the host's code",
-         failingState([](Host& host) { host.Refuse(ObjectType::kAnalogInput, 1, Property::kStatusFlags, 37); }),
+        {"the host's code", failingState([](Host& host) {
+             host.Refuse(ObjectType::kAnalogInput, 1, Property::kStatusFlags, 37);
+         }),
          ObjectType::kAnalogInput, 1, Property::kStatusFlags, false, 0, nullptr, kError, 37},
     });
 }
@@ -320,9 +321,10 @@ TEST(BACnetDBDeviceGeneratedValues, ReadsTheEnergyMeterItRefersTo) {
         return [=](GeneratedValuesBed& bed) {
             bed.Device().SetPropertyEnabled(escalator, Property::kEnergyMeter, true);
             bed.Device().SetPropertyEnabled(escalator, Property::kEnergyMeterRef, true);
-            bed.Device().AddValueToStoreInDB(escalator, Property::kEnergyMeterRef,
-                                             new BACnetAbstractSyntaxType(new BACnetDeviceObjectReference(
-                                                 hasDevice, deviceInstance, ObjectType::kAnalogInput, meterInstance)));
+            bed.Device().AddValueToStoreInDB(
+                escalator, Property::kEnergyMeterRef,
+                new BACnetAbstractSyntaxType(new BACnetDeviceObjectReference(hasDevice, deviceInstance,
+                                                                             ObjectType::kAnalogInput, meterInstance)));
             bed.PropertyHost().Hold(ObjectType::kAnalogInput, 1, Property::kPresentValue, 12.5F);
             bed.PropertyHost().Hold(ObjectType::kEscalator, 1, Property::kEnergyMeter, 7.0F);
         };
@@ -330,12 +332,12 @@ TEST(BACnetDBDeviceGeneratedValues, ReadsTheEnergyMeterItRefersTo) {
     ExpectReads({
         {"the meter on this device", refer(false, 0, 1), ObjectType::kEscalator, 1, Property::kEnergyMeter, false, 0,
          "44 41 48 00 00", kNone, 0},
-        {"the meter named with this device", refer(true, kDevice, 1), ObjectType::kEscalator, 1, Property::kEnergyMeter,
-         false, 0, "44 41 48 00 00", kNone, 0},
+        {"the meter named with this device", refer(true, kDevice, 1), ObjectType::kEscalator, 1,
+         Property::kEnergyMeter, false, 0, "44 41 48 00 00", kNone, 0},
         {"a meter on another device: unknown", refer(true, 7, 1), ObjectType::kEscalator, 1, Property::kEnergyMeter,
          false, 0, nullptr, kError, BACnetErrorCode::kValueNotInitialized},
-        {"a meter that does not exist: unknown", refer(false, 0, 9), ObjectType::kEscalator, 1, Property::kEnergyMeter,
-         false, 0, nullptr, kError, BACnetErrorCode::kValueNotInitialized},
+        {"a meter that does not exist: unknown", refer(false, 0, 9), ObjectType::kEscalator, 1,
+         Property::kEnergyMeter, false, 0, nullptr, kError, BACnetErrorCode::kValueNotInitialized},
         {"no meter named: the host's", refer(false, 0, 4194303), ObjectType::kEscalator, 1, Property::kEnergyMeter,
          false, 0, "44 40 E0 00 00", kNone, 0},
     });

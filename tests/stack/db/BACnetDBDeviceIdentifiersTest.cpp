@@ -156,8 +156,8 @@ TEST(BACnetDBDeviceIdentifiers, MovesWhatTheDeviceKeepsToTheNewIdentifier) {
 
 std::vector<std::string> objectIdentifierWrites;
 bool NoteObjectIdentifierWrite(std::uint32_t deviceInstance, std::uint16_t objectType, std::uint32_t objectInstance,
-                               std::uint32_t property, std::uint16_t newType, std::uint32_t newInstance, bool,
-                               std::uint32_t, std::uint8_t, std::uint32_t*) {
+                               std::uint32_t property, std::uint16_t newType, std::uint32_t newInstance, bool, std::uint32_t,
+                               std::uint8_t, std::uint32_t*) {
     objectIdentifierWrites.push_back(std::to_string(deviceInstance) + " " + std::to_string(objectType) + ":" +
                                      std::to_string(objectInstance) + " " + std::to_string(property) + " = " +
                                      std::to_string(newType) + ":" + std::to_string(newInstance));
@@ -197,8 +197,8 @@ TEST(BACnetDBDeviceIdentifiers, WritesTheObjectIdentifier) {
         SCOPED_TRACE(c.what);
         BACnetStackErrorContainer refused;
         std::string log;
-        EXPECT_FALSE(
-            bed.WriteGenerated(Id(ObjectType::kAnalogInput, 2), Property::kObjectIdentifier, c.written, refused, &log));
+        EXPECT_FALSE(bed.WriteGenerated(Id(ObjectType::kAnalogInput, 2), Property::kObjectIdentifier, c.written,
+                                        refused, &log));
         ExpectRecord(refused, c.kind, c.code);
         EXPECT_TRUE(Contains(log, c.log)) << log;
         EXPECT_TRUE(bed.device.ObjectExists(Id(ObjectType::kAnalogInput, 2)));

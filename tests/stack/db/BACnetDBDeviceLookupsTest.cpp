@@ -47,9 +47,9 @@ TEST(BACnetDBDeviceLookups, InstancesOfATypeFromTheObjectList) {
         std::uint16_t type;
         std::uint32_t highest;
     };
-    for (const Case c :
-         {Case{ObjectType::kAnalogValue, 4194302}, Case{ObjectType::kAnalogInput, 9}, Case{ObjectType::kBinaryInput, 0},
-          Case{ObjectType::kBinaryOutput, 0}, Case{ObjectType::kDevice, kDevice}}) {
+    for (const Case c : {Case{ObjectType::kAnalogValue, 4194302}, Case{ObjectType::kAnalogInput, 9},
+                         Case{ObjectType::kBinaryInput, 0}, Case{ObjectType::kBinaryOutput, 0},
+                         Case{ObjectType::kDevice, kDevice}}) {
         std::uint32_t highest = 12345;
         ASSERT_TRUE(device.GetHighestObjectInstanceOfObjectType(c.type, &highest));
         EXPECT_EQ(highest, c.highest) << c.type;
@@ -67,8 +67,8 @@ TEST(BACnetDBDeviceLookups, TheUtcOffsetIsSignedMinutesLessAnHourInDaylightSavin
         std::int32_t expected;
     };
     const Case cases[] = {
-        {-300, true, true, -360},         {-300, false, true, -300},       {300, true, true, 240},
-        {120, true, false, 120},          {std::nullopt, true, true, -60}, {std::nullopt, std::nullopt, true, 0},
+        {-300, true, true, -360}, {-300, false, true, -300}, {300, true, true, 240},
+        {120, true, false, 120},  {std::nullopt, true, true, -60}, {std::nullopt, std::nullopt, true, 0},
         {-720, std::nullopt, true, -720},
     };
     for (const Case& c : cases) {
@@ -104,7 +104,9 @@ TEST(BACnetDBDeviceLookups, TheLocalDateWithItsWeekday) {
         {{124, 3, 15, 5}, true, 2024, 4},    // given: Friday
         {{124, 3, 15, 255}, true, 2024, 4},  // computed
         {{124, 13, 15, 255}, false, 0, 0},   // odd months: no weekday
-        {{255, 3, 15, 5}, false, 0, 0},     {{124, 255, 15, 5}, false, 0, 0}, {{124, 3, 255, 5}, false, 0, 0},
+        {{255, 3, 15, 5}, false, 0, 0},
+        {{124, 255, 15, 5}, false, 0, 0},
+        {{124, 3, 255, 5}, false, 0, 0},
     };
     for (const Case& c : cases) {
         FakePropertyHost host;

@@ -84,30 +84,15 @@ TEST_F(DeviceLoop, EndsABackupOrRestoreThatOutlivedItsFailureTimer) {
         const char* line;
     };
     const Case cases[] = {
-        {BACnetBackupState::kPerformingABackup,
-         BACnetDeviceStatus::kBackupInProgress,
-         true,
-         {"backup 5"},
-         BACnetDeviceStatus::kOperational,
-         nullptr},
-        {BACnetBackupState::kPerformingARestore,
-         BACnetDeviceStatus::kDownloadInProgress,
-         false,
-         {"restore 5 aborted"},
-         BACnetDeviceStatus::kOperational,
+        {BACnetBackupState::kPerformingABackup, BACnetDeviceStatus::kBackupInProgress, true, {"backup 5"},
+         BACnetDeviceStatus::kOperational, nullptr},
+        {BACnetBackupState::kPerformingARestore, BACnetDeviceStatus::kDownloadInProgress, false,
+         {"restore 5 aborted"}, BACnetDeviceStatus::kOperational,
          "Failed to complete restore when backup and restore failure timer expired"},
-        {BACnetBackupState::kPerformingABackup,
-         BACnetDeviceStatus::kOperational,
-         false,
-         {"backup 5"},
-         BACnetDeviceStatus::kOperational,
-         "Failed to complete backup when backup and restore failure timer expired"},
-        {BACnetBackupState::kPreparingForBackup,
-         BACnetDeviceStatus::kNonOperational,
-         true,
-         {},
-         BACnetDeviceStatus::kNonOperational,
-         nullptr},
+        {BACnetBackupState::kPerformingABackup, BACnetDeviceStatus::kOperational, false, {"backup 5"},
+         BACnetDeviceStatus::kOperational, "Failed to complete backup when backup and restore failure timer expired"},
+        {BACnetBackupState::kPreparingForBackup, BACnetDeviceStatus::kNonOperational, true, {},
+         BACnetDeviceStatus::kNonOperational, nullptr},
     };
     std::uint64_t now = 1000;
     for (const Case& c : cases) {

@@ -120,8 +120,8 @@ protected:
 };
 
 TEST_F(NetworkPortWrites, LinkSettingsReachTheHostWithinTheirRange) {
-    for (const std::uint32_t property :
-         {Property::kMaxInfoFrames, Property::kMaxManager, Property::kFdSubscriptionLifetime}) {
+    for (const std::uint32_t property : {Property::kMaxInfoFrames, Property::kMaxManager,
+                                         Property::kFdSubscriptionLifetime}) {
         host_.Hold(kPortType, kMstp, property, FakePropertyHost::UInt{0});
     }
     struct Case {
@@ -131,14 +131,10 @@ TEST_F(NetworkPortWrites, LinkSettingsReachTheHostWithinTheirRange) {
         std::string outcome;
     };
     const Case cases[] = {
-        {Property::kMaxInfoFrames, 0, false, kOutOfRange},
-        {Property::kMaxInfoFrames, 1, true, ""},
-        {Property::kMaxInfoFrames, 255, true, ""},
-        {Property::kMaxInfoFrames, 256, false, kOutOfRange},
-        {Property::kMaxManager, 127, true, ""},
-        {Property::kMaxManager, 128, false, kOutOfRange},
-        {Property::kFdSubscriptionLifetime, 65535, true, ""},
-        {Property::kFdSubscriptionLifetime, 65536, false, kOutOfRange},
+        {Property::kMaxInfoFrames, 0, false, kOutOfRange},   {Property::kMaxInfoFrames, 1, true, ""},
+        {Property::kMaxInfoFrames, 255, true, ""},           {Property::kMaxInfoFrames, 256, false, kOutOfRange},
+        {Property::kMaxManager, 127, true, ""},              {Property::kMaxManager, 128, false, kOutOfRange},
+        {Property::kFdSubscriptionLifetime, 65535, true, ""}, {Property::kFdSubscriptionLifetime, 65536, false, kOutOfRange},
     };
     for (const Case& c : cases) {
         host_.ClearCalls();
@@ -207,9 +203,8 @@ TEST_F(NetworkPortWrites, ANetworkNumberWaitsForActivation) {
     ZyrTest::StackLogCapture log;
     EXPECT_FALSE(Write(kMstp, Property::kNetworkNumber, *Unsigned(8), outcome));
     EXPECT_EQ(outcome, "abort");
-    EXPECT_TRUE(
-        log.Contains("CallbackReinitializeDevice does not exist, a written networkNumber could never be "
-                     "activated"));
+    EXPECT_TRUE(log.Contains("CallbackReinitializeDevice does not exist, a written networkNumber could never be "
+                             "activated"));
     EXPECT_FALSE(device_.GetNetworkPort(kMstp)->HasPendingNetworkNumber());
 }
 
@@ -404,8 +399,7 @@ TEST_F(NetworkPortWrites, TheBbmdAddressReachesTheHostAsHostAndPort) {
     std::string outcome;
     ASSERT_TRUE(Write(kIp, Property::kFdBbmdAddress, *Held(new BACnetHostNPort("bbmd.example", 47808)), outcome));
     EXPECT_EQ(host_.CallsStartingWith("Set"),
-              (std::vector<std::string>{"SetCharString 56:3 418[1] p0 = \"bbmd.example\"",
-                                        "SetUInt 56:3 418[2] p0 = 47808"}));
+              (std::vector<std::string>{"SetCharString 56:3 418[1] p0 = \"bbmd.example\"", "SetUInt 56:3 418[2] p0 = 47808"}));
     host_.ClearCalls();
     const std::uint8_t address[] = {10, 0, 0, 1};
     ASSERT_TRUE(Write(kIp, Property::kFdBbmdAddress, *Held(new BACnetHostNPort(address, 4, 47809)), outcome));
@@ -423,8 +417,8 @@ TEST_F(NetworkPortWrites, TheBbmdAddressReachesTheHostAsHostAndPort) {
 TEST_F(NetworkPortWrites, AWritePropertyOfASecureConnectSettingWaitsInThePort) {
     BACnetStackErrorContainer error;
     BACnetAbstractSyntaxType timeout(new BACnetPrimitiveUINT(120));
-    ASSERT_TRUE(BACnetBusinessLogic::SetProperty(&device_, kPortType, kSc, Property::kScConnectWaitTimeout, false, 0, 0,
-                                                 &timeout, &host_.Callbacks(), &error, false, nullptr, nullptr));
+    ASSERT_TRUE(BACnetBusinessLogic::SetProperty(&device_, kPortType, kSc, Property::kScConnectWaitTimeout, false, 0,
+                                                 0, &timeout, &host_.Callbacks(), &error, false, nullptr, nullptr));
     EXPECT_TRUE(Sc().GetChangesPending());
     EXPECT_EQ(Sc().GetSCConnectWaitTimeout(), 120);
     EXPECT_TRUE(host_.CallsStartingWith("Set").empty());

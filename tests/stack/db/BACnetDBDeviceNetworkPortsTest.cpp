@@ -49,10 +49,8 @@ bool Enable(BACnetDBDevice& device, std::uint8_t type, std::uint32_t instance, s
     switch (type) {
         case Type::kEthernet:
             return device.EnableNetworkPortEthernetProperties(instance, level, network, quality, referencePort);
-        case Type::kMstp:
-            return device.EnableNetworkPortMSTPProperties(instance, level, network, quality, referencePort);
-        case Type::kIpv4:
-            return device.EnableNetworkPortIPv4Properties(instance, level, network, quality, referencePort);
+        case Type::kMstp: return device.EnableNetworkPortMSTPProperties(instance, level, network, quality, referencePort);
+        case Type::kIpv4: return device.EnableNetworkPortIPv4Properties(instance, level, network, quality, referencePort);
         case Type::kVirtual:
             return device.EnableNetworkPortVirtualProperties(instance, level, network, quality, referencePort);
         default:
@@ -65,29 +63,16 @@ TEST(BACnetDBDeviceNetworkPorts, ASecureConnectPortHasItsPropertySet) {
     ASSERT_TRUE(Enable(device, Type::kSecureConnect, 2, Level::kBacnetApplication, 0, 0, kNoPort));
     const std::uint32_t port = Port(2);
     const std::set<std::uint32_t> writable = {
-        Property::kCommand,
-        Property::kOutOfService,
-        Property::kMaxBvlcLengthAccepted,
-        Property::kMaxNpduLengthAccepted,
-        Property::kScPrimaryHubUri,
-        Property::kScFailoverHubUri,
-        Property::kScMinimumReconnectTime,
-        Property::kScMaximumReconnectTime,
-        Property::kScConnectWaitTimeout,
-        Property::kScDisconnectWaitTimeout,
-        Property::kScHeartbeatTimeout,
+        Property::kCommand,           Property::kOutOfService,          Property::kMaxBvlcLengthAccepted,
+        Property::kMaxNpduLengthAccepted, Property::kScPrimaryHubUri,   Property::kScFailoverHubUri,
+        Property::kScMinimumReconnectTime, Property::kScMaximumReconnectTime, Property::kScConnectWaitTimeout,
+        Property::kScDisconnectWaitTimeout, Property::kScHeartbeatTimeout,
     };
     const std::set<std::uint32_t> readOnly = {
-        Property::kReferencePort,
-        Property::kNetworkNumber,
-        Property::kNetworkNumberQuality,
-        Property::kApduLength,
-        Property::kMacAddress,
-        Property::kCommandValidationResult,
-        Property::kOperationalCertificateFile,
-        Property::kIssuerCertificateFiles,
-        Property::kCertificateSigningRequestFile,
-        Property::kScHubConnectorState,
+        Property::kReferencePort,     Property::kNetworkNumber,         Property::kNetworkNumberQuality,
+        Property::kApduLength,        Property::kMacAddress,            Property::kCommandValidationResult,
+        Property::kOperationalCertificateFile, Property::kIssuerCertificateFiles,
+        Property::kCertificateSigningRequestFile, Property::kScHubConnectorState,
     };
     for (const std::uint32_t property : writable) {
         EXPECT_TRUE(device.IsPropertyEnabled(port, property)) << property;
@@ -127,29 +112,21 @@ TEST(BACnetDBDeviceNetworkPorts, EachTypeAndLevelGetsItsOwnProperties) {
         std::vector<std::uint32_t> absent;
     };
     const Case cases[] = {
-        {Type::kEthernet,
-         Level::kPhysical,
-         {Property::kMacAddress, Property::kLinkSpeed, Property::kCommand},
+        {Type::kEthernet, Level::kPhysical, {Property::kMacAddress, Property::kLinkSpeed, Property::kCommand},
          {Property::kNetworkNumber}},
-        {Type::kMstp,
-         Level::kBacnetApplication,
+        {Type::kMstp, Level::kBacnetApplication,
          {Property::kMaxManager, Property::kMaxInfoFrames, Property::kMacAddress, Property::kNetworkNumber,
           Property::kApduLength},
          {Property::kLinkSpeed}},
-        {Type::kIpv4,
-         Level::kProtocol,
-         {Property::kIpAddress, Property::kIpDnsServer, Property::kLinkSpeed},
+        {Type::kIpv4, Level::kProtocol, {Property::kIpAddress, Property::kIpDnsServer, Property::kLinkSpeed},
          {Property::kBacnetIpUdpPort, Property::kNetworkNumber}},
-        {Type::kIpv4,
-         Level::kBacnetApplication,
+        {Type::kIpv4, Level::kBacnetApplication,
          {Property::kIpAddress, Property::kBacnetIpMode, Property::kBacnetIpUdpPort, Property::kFdBbmdAddress,
           Property::kFdSubscriptionLifetime},
          {}},
         {Type::kVirtual, Level::kBacnetApplication, {Property::kNetworkNumber, Property::kMacAddress}, {}},
         {Type::kVirtual, Level::kNonBacnetApplication, {Property::kMacAddress}, {Property::kNetworkNumber}},
-        {Type::kSecureConnect,
-         Level::kPhysical,
-         {Property::kMacAddress, Property::kOutOfService},
+        {Type::kSecureConnect, Level::kPhysical, {Property::kMacAddress, Property::kOutOfService},
          {Property::kScPrimaryHubUri}},
     };
     for (const Case& c : cases) {
@@ -197,8 +174,7 @@ TEST(BACnetDBDeviceNetworkPorts, RefusesWhatItCannotMake) {
          "invalid referencePort supplied for BACnetStackNetworkPortBase (virtual) - Reference_Port must be 4194303 "
          "when Protocol_Level is PHYSICAL"},
         {Type::kSecureConnect, Level::kPhysical, 7, "invalid referencePort supplied for BACnetStackNetworkPortSC"},
-        {Type::kEthernet, Level::kPhysical, 7,
-         "invalid referencePort supplied for BACnetStackNetworkPortBase (ethernet)"},
+        {Type::kEthernet, Level::kPhysical, 7, "invalid referencePort supplied for BACnetStackNetworkPortBase (ethernet)"},
     };
     for (const Case& c : cases) {
         BACnetDBDevice device(1, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());

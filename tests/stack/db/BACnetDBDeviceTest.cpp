@@ -61,7 +61,8 @@ bool IsWritable(const BACnetDBDevice& device, std::uint32_t object, std::uint32_
 // The stored value of a property as the object of `datatype` it holds, or
 // null.
 template <typename Value>
-const Value* Stored(const BACnetDBDevice& device, std::uint32_t object, std::uint32_t property, std::uint8_t datatype) {
+const Value* Stored(const BACnetDBDevice& device, std::uint32_t object, std::uint32_t property,
+                    std::uint8_t datatype) {
     const BACnetAbstractSyntaxType* value = device.GetStoredDBValue(object, property);
     return value == nullptr ? nullptr : dynamic_cast<const Value*>(value->GetObjectByDatatype(datatype, 0));
 }
@@ -120,15 +121,14 @@ TEST(BACnetDBDevice, AddingCountsOnceAndMarksTheTypeSupported) {
     ASSERT_TRUE(device.AddObject(Id(ObjectType::kAnalogValue, 1), true, true));
     EXPECT_TRUE(device.IsObjectDeletable(Id(ObjectType::kAnalogValue, 1)));
     // Object_List order: by type, then instance.
-    EXPECT_EQ(Objects(device),
-              (std::vector<std::uint32_t>{input, Id(ObjectType::kAnalogInput, 2), Id(ObjectType::kAnalogValue, 1),
-                                          Id(ObjectType::kDevice, 1)}));
+    EXPECT_EQ(Objects(device), (std::vector<std::uint32_t>{input, Id(ObjectType::kAnalogInput, 2),
+                                                            Id(ObjectType::kAnalogValue, 1),
+                                                            Id(ObjectType::kDevice, 1)}));
 
     ZyrTest::StackLogCapture log;
     EXPECT_FALSE(device.AddObject(Id(ObjectType::kAnalogInput, 4194303), true, false));
-    EXPECT_TRUE(
-        log.Contains("Invalid Instance number.  Must be 22-bits (max value of 4194302). 4194303 is a "
-                     "reserved instance number."));
+    EXPECT_TRUE(log.Contains("Invalid Instance number.  Must be 22-bits (max value of 4194302). 4194303 is a "
+                             "reserved instance number."));
     EXPECT_EQ(device.GetObjectCount(), 4u);
 }
 
@@ -446,8 +446,9 @@ TEST(BACnetDBDevice, ObjectTypesSupported) {
         bool supported;
         bool refused;  // logged as no object type at all
     } cases[] = {
-        {64, true, true, false},  {64, false, false, false},   {65, false, false, true},   {127, false, false, true},
-        {128, true, true, false}, {1023, false, false, false}, {1024, false, false, true},
+        {64, true, true, false},   {64, false, false, false}, {65, false, false, true},
+        {127, false, false, true}, {128, true, true, false},  {1023, false, false, false},
+        {1024, false, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.objectType);
@@ -571,8 +572,8 @@ TEST(BACnetDBDevice, OnlyValidValuesAreStored) {
     ASSERT_TRUE(device.AddValueToStoreInDB(self, Property::kDescription, value));
     EXPECT_EQ(device.GetStoredDBValue(self, Property::kDescription), value);
     // The older entry point refuses an object that is not there.
-    EXPECT_FALSE(
-        device.SetStoredDBValueAndTakeOwnership(Id(ObjectType::kAnalogInput, 1), Property::kDescription, Unsigned(8)));
+    EXPECT_FALSE(device.SetStoredDBValueAndTakeOwnership(Id(ObjectType::kAnalogInput, 1), Property::kDescription,
+                                                         Unsigned(8)));
 }
 
 TEST(BACnetDBDevice, ResetEmptiesEverything) {
@@ -648,8 +649,8 @@ TEST(BACnetDBDevice, Queues) {
 TEST(BACnetDBDevice, ANewInstanceTakesTheDeviceObjectsOverridesAndValues) {
     BACnetDBDevice device(1, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
     ASSERT_TRUE(device.SetPropertyEnabled(Id(ObjectType::kDevice, 1), Property::kDescription, true));
-    ASSERT_TRUE(
-        device.SetStoredDBValueAndTakeOwnership(Id(ObjectType::kDevice, 1), Property::kDescription, Unsigned(4)));
+    ASSERT_TRUE(device.SetStoredDBValueAndTakeOwnership(Id(ObjectType::kDevice, 1), Property::kDescription,
+                                                        Unsigned(4)));
     device.SetDeviceInstance(9);
     const std::uint32_t moved = Id(ObjectType::kDevice, 9);
     EXPECT_EQ(Objects(device), std::vector<std::uint32_t>{moved});

@@ -175,10 +175,10 @@ TEST(BACnetDBPropertyProfile, BuiltInProfilesOfSampleProperties) {
 
 // The number of profiles of each object type 0 to 64.
 constexpr std::array<int, kLastStandardType + 1> kProfilesOfType = {
-    40, 44, 44, 37, 46,  43, 10, 26, 71, 28, 15, 10, 49,  //
-    32, 38, 23, 27, 28,  19, 37, 41, 41, 39, 43, 40, 33,  //
-    35, 39, 37, 17, 46,  40, 30, 54, 16, 19, 42, 25, 0,   //
-    36, 35, 29, 29, 30,  30, 44, 44, 21, 44, 29, 29, 17,  //
+    40, 44, 44, 37, 46, 43, 10, 26, 71, 28, 15, 10, 49,  //
+    32, 38, 23, 27, 28, 19, 37, 41, 41, 39, 43, 40, 33,  //
+    35, 39, 37, 17, 46, 40, 30, 54, 16, 19, 42, 25, 0,   //
+    36, 35, 29, 29, 30, 30, 44, 44, 21, 44, 29, 29, 17,  //
     20, 30, 43, 41, 101, 14, 35, 51, 23, 31, 20, 15, 22,
 };
 
@@ -220,32 +220,14 @@ TEST(BACnetDBPropertyProfile, BuiltInProfilesHoldTheStandardTables) {
 
     // A property has one datatype and shape wherever it is, but these.
     const std::set<std::uint32_t> byObjectType = {
-        Property::kAction,
-        Property::kAlarmValues,
-        Property::kCovIncrement,
-        Property::kDeadband,
-        Property::kFaultValues,
-        Property::kFeedbackValue,
-        Property::kHighLimit,
-        Property::kListOfObjectPropertyReferences,
-        Property::kLowLimit,
-        Property::kMaxPresValue,
-        Property::kMinPresValue,
-        Property::kPresentValue,
-        Property::kRelinquishDefault,
-        Property::kResolution,
-        Property::kLogBuffer,
-        Property::kLogDeviceObjectProperty,
-        Property::kMaintenanceRequired,
-        Property::kTrackingValue,
-        Property::kAdjustValue,
-        Property::kUpdateTime,
-        Property::kGroupMembers,
-        Property::kDefaultRampRate,
-        Property::kDefaultStepIncrement,
-        Property::kInterfaceValue,
-        Property::kFaultHighLimit,
-        Property::kFaultLowLimit,
+        Property::kAction, Property::kAlarmValues, Property::kCovIncrement, Property::kDeadband,
+        Property::kFaultValues, Property::kFeedbackValue, Property::kHighLimit,
+        Property::kListOfObjectPropertyReferences, Property::kLowLimit, Property::kMaxPresValue,
+        Property::kMinPresValue, Property::kPresentValue, Property::kRelinquishDefault, Property::kResolution,
+        Property::kLogBuffer, Property::kLogDeviceObjectProperty, Property::kMaintenanceRequired,
+        Property::kTrackingValue, Property::kAdjustValue, Property::kUpdateTime, Property::kGroupMembers,
+        Property::kDefaultRampRate, Property::kDefaultStepIncrement, Property::kInterfaceValue,
+        Property::kFaultHighLimit, Property::kFaultLowLimit,
     };
     EXPECT_EQ(byObjectType.size(), 26u);
     std::set<std::uint32_t> varying;
@@ -257,35 +239,17 @@ TEST(BACnetDBPropertyProfile, BuiltInProfilesHoldTheStandardTables) {
     EXPECT_EQ(varying, byObjectType);
 
     // Named by the enumeration, held by no table.
-    for (const std::uint32_t property : {Property::kAll,
-                                         Property::kOptional,
-                                         Property::kProcessIdentifier,
-                                         Property::kRequired,
-                                         Property::kBaseDeviceSecurityPolicy,
-                                         Property::kDistributionKeyRevision,
-                                         Property::kDoNotHide,
-                                         Property::kKeySets,
-                                         Property::kLastKeyServer,
-                                         Property::kNetworkAccessSecurityPolicies,
-                                         Property::kPacketReorderTime,
-                                         Property::kSecurityPduTimeout,
-                                         Property::kSecurityTimeWindow,
-                                         Property::kSupportedSecurityAlgorithms,
-                                         Property::kAuditNotificationRecipient,
-                                         Property::kFloorNumber,
-                                         Property::kAdditionalReferencePorts,
-                                         Property::kWriteEveryScheduledAction,
-                                         Property::kHighEndTrim,
-                                         Property::kLowEndTrim,
-                                         Property::kTrimFadeTime,
-                                         Property::kDeviceAddressProxyTable,
-                                         Property::kAuthorizationCache,
-                                         Property::kAuthorizationGroups,
-                                         Property::kAuthorizationPolicy,
-                                         Property::kAuthorizationScope,
-                                         Property::kAuthorizationServer,
-                                         Property::kAuthorizationStatus,
-                                         Property::kMaxProxiedIAmsPerSecond}) {
+    for (const std::uint32_t property :
+         {Property::kAll, Property::kOptional, Property::kProcessIdentifier, Property::kRequired,
+          Property::kBaseDeviceSecurityPolicy, Property::kDistributionKeyRevision, Property::kDoNotHide,
+          Property::kKeySets, Property::kLastKeyServer, Property::kNetworkAccessSecurityPolicies,
+          Property::kPacketReorderTime, Property::kSecurityPduTimeout, Property::kSecurityTimeWindow,
+          Property::kSupportedSecurityAlgorithms, Property::kAuditNotificationRecipient, Property::kFloorNumber,
+          Property::kAdditionalReferencePorts, Property::kWriteEveryScheduledAction, Property::kHighEndTrim,
+          Property::kLowEndTrim, Property::kTrimFadeTime, Property::kDeviceAddressProxyTable,
+          Property::kAuthorizationCache, Property::kAuthorizationGroups, Property::kAuthorizationPolicy,
+          Property::kAuthorizationScope, Property::kAuthorizationServer, Property::kAuthorizationStatus,
+          Property::kMaxProxiedIAmsPerSecond}) {
         EXPECT_EQ(shapes.count(property), 0u) << property;
     }
 }
@@ -343,9 +307,9 @@ TEST(BACnetDBPropertyProfile, TypesThatShareATableAnswerAlike) {
 
 TEST(BACnetDBPropertyProfile, ProprietaryObjectTypesHaveNoProfiles) {
     const std::vector<std::uint32_t> candidates = CandidateProperties();
-    for (const std::uint16_t objectType :
-         {T(ObjectType::kNetworkSecurity), T(kLastStandardType + 1), T(ObjectType::kFirstProprietary),
-          T(ObjectType::kLastProprietary), T(0xFFFF)}) {
+    for (const std::uint16_t objectType : {T(ObjectType::kNetworkSecurity), T(kLastStandardType + 1),
+                                           T(ObjectType::kFirstProprietary), T(ObjectType::kLastProprietary),
+                                           T(0xFFFF)}) {
         for (const std::uint32_t property : candidates) {
             BACnetDBPropertyProfile profile;
             ASSERT_FALSE(BACnetDBPropertyProfile::GetPropertyProfile(objectType, property, profile))
@@ -368,52 +332,22 @@ TEST(BACnetDBPropertyProfile, RequiredPropertiesOfSampleTypes) {
         std::set<std::uint32_t> required;
     } cases[] = {
         {ObjectType::kDevice,
-         {Property::kApduTimeout,
-          Property::kApplicationSoftwareVersion,
-          Property::kDeviceAddressBinding,
-          Property::kFirmwareRevision,
-          Property::kMaxApduLengthAccepted,
-          Property::kModelName,
-          Property::kNumberOfApduRetries,
-          Property::kObjectIdentifier,
-          Property::kObjectList,
-          Property::kObjectName,
-          Property::kObjectType,
-          Property::kProtocolObjectTypesSupported,
-          Property::kProtocolServicesSupported,
-          Property::kProtocolVersion,
-          Property::kSegmentationSupported,
-          Property::kSystemStatus,
-          Property::kVendorIdentifier,
-          Property::kVendorName,
-          Property::kProtocolRevision,
-          Property::kDatabaseRevision,
-          Property::kPropertyList}},
+         {Property::kApduTimeout, Property::kApplicationSoftwareVersion, Property::kDeviceAddressBinding,
+          Property::kFirmwareRevision, Property::kMaxApduLengthAccepted, Property::kModelName,
+          Property::kNumberOfApduRetries, Property::kObjectIdentifier, Property::kObjectList, Property::kObjectName,
+          Property::kObjectType, Property::kProtocolObjectTypesSupported, Property::kProtocolServicesSupported,
+          Property::kProtocolVersion, Property::kSegmentationSupported, Property::kSystemStatus,
+          Property::kVendorIdentifier, Property::kVendorName, Property::kProtocolRevision,
+          Property::kDatabaseRevision, Property::kPropertyList}},
         // Event_State too, as its profile requires.
         {ObjectType::kLightingOutput,
-         {Property::kEventState,
-          Property::kObjectIdentifier,
-          Property::kObjectName,
-          Property::kObjectType,
-          Property::kOutOfService,
-          Property::kPresentValue,
-          Property::kPriorityArray,
-          Property::kRelinquishDefault,
-          Property::kStatusFlags,
-          Property::kTrackingValue,
-          Property::kPropertyList,
-          Property::kBlinkWarnEnable,
-          Property::kDefaultFadeTime,
-          Property::kDefaultRampRate,
-          Property::kDefaultStepIncrement,
-          Property::kEgressTime,
-          Property::kInProgress,
-          Property::kLightingCommand,
-          Property::kLightingCommandDefaultPriority,
-          Property::kEgressActive,
-          Property::kCurrentCommandPriority,
-          Property::kDefaultOnValue,
-          Property::kLastOnValue}},
+         {Property::kEventState, Property::kObjectIdentifier, Property::kObjectName, Property::kObjectType,
+          Property::kOutOfService, Property::kPresentValue, Property::kPriorityArray, Property::kRelinquishDefault,
+          Property::kStatusFlags, Property::kTrackingValue, Property::kPropertyList, Property::kBlinkWarnEnable,
+          Property::kDefaultFadeTime, Property::kDefaultRampRate, Property::kDefaultStepIncrement,
+          Property::kEgressTime, Property::kInProgress, Property::kLightingCommand,
+          Property::kLightingCommandDefaultPriority, Property::kEgressActive, Property::kCurrentCommandPriority,
+          Property::kDefaultOnValue, Property::kLastOnValue}},
         {ObjectType::kAnalogInput,
          {Property::kEventState, Property::kObjectIdentifier, Property::kObjectName, Property::kObjectType,
           Property::kOutOfService, Property::kPresentValue, Property::kStatusFlags, Property::kUnits,
@@ -510,9 +444,9 @@ TEST(BACnetDBPropertyProfile, ANewObjectListsEveryPropertyItHas) {
 TEST(BACnetDBPropertyProfile, RequiredPropertiesAddToWhatTheSetHolds) {
     std::set<std::uint32_t> properties = {Property::kObjectIdentifier, 512};
     ASSERT_TRUE(BACnetDBPropertyProfile::GetListOfRequiredProperties(T(ObjectType::kCalendar), properties));
-    EXPECT_EQ(properties,
-              (std::set<std::uint32_t>{Property::kDateList, Property::kObjectIdentifier, Property::kObjectName,
-                                       Property::kObjectType, Property::kPresentValue, Property::kPropertyList, 512}));
+    EXPECT_EQ(properties, (std::set<std::uint32_t>{Property::kDateList, Property::kObjectIdentifier,
+                                                   Property::kObjectName, Property::kObjectType,
+                                                   Property::kPresentValue, Property::kPropertyList, 512}));
 }
 
 TEST(BACnetDBPropertyProfile, NoRequiredPropertiesForTypesWithoutProfiles) {
@@ -560,92 +494,33 @@ TEST(BACnetDBPropertyProfile, TypedDecodingFollowsTheBuiltInProfiles) {
         const char* hex;
         std::vector<std::uint8_t> held;  // the datatypes of the held values
     } cases[] = {
-        {"REAL",
-         T(ObjectType::kAnalogInput),
-         Property::kPresentValue,
-         kWhole,
-         0,
-         "3E 44 42 28 00 00 3F",
+        {"REAL", T(ObjectType::kAnalogInput), Property::kPresentValue, kWhole, 0, "3E 44 42 28 00 00 3F",
          {Datatype::kReal}},
-        {"array of object identifiers",
-         T(ObjectType::kDevice),
-         Property::kObjectList,
-         kWhole,
-         0,
-         "3E C4 02 00 00 05 C4 00 00 00 01 3F",
-         {Datatype::kObjectIdentifier, Datatype::kObjectIdentifier}},
+        {"array of object identifiers", T(ObjectType::kDevice), Property::kObjectList, kWhole, 0,
+         "3E C4 02 00 00 05 C4 00 00 00 01 3F", {Datatype::kObjectIdentifier, Datatype::kObjectIdentifier}},
         {"empty array", T(ObjectType::kDevice), Property::kObjectList, kWhole, 0, "3E 3F", {}},
-        {"array size",
-         T(ObjectType::kDevice),
-         Property::kObjectList,
-         true,
-         0,
-         "3E 21 02 3F",
+        {"array size", T(ObjectType::kDevice), Property::kObjectList, true, 0, "3E 21 02 3F",
          {Datatype::kUnsignedInteger}},
-        {"array element",
-         T(ObjectType::kDevice),
-         Property::kObjectList,
-         true,
-         2,
-         "3E C4 00 00 00 01 3F",
+        {"array element", T(ObjectType::kDevice), Property::kObjectList, true, 2, "3E C4 00 00 00 01 3F",
          {Datatype::kObjectIdentifier}},
-        {"list of address bindings",
-         T(ObjectType::kDevice),
-         Property::kDeviceAddressBinding,
-         kWhole,
-         0,
+        {"list of address bindings", T(ObjectType::kDevice), Property::kDeviceAddressBinding, kWhole, 0,
          "3E C4 02 00 00 07 21 00 61 05 C4 02 00 00 08 22 01 00 62 0A 0B 3F",
          {Datatype::kAddressBinding, Datatype::kAddressBinding}},
-        {"priority array",
-         T(ObjectType::kAnalogOutput),
-         Property::kPriorityArray,
-         kWhole,
-         0,
-         "3E 00 00 00 00 00 00 00 44 42 28 00 00 00 00 00 00 00 00 00 00 3F",
-         {Datatype::kPriorityArray}},
-        {"priority array slot",
-         T(ObjectType::kAnalogOutput),
-         Property::kPriorityArray,
-         true,
-         8,
-         "3E 44 42 28 00 00 3F",
-         {Datatype::kPriorityValue}},
+        {"priority array", T(ObjectType::kAnalogOutput), Property::kPriorityArray, kWhole, 0,
+         "3E 00 00 00 00 00 00 00 44 42 28 00 00 00 00 00 00 00 00 00 00 3F", {Datatype::kPriorityArray}},
+        {"priority array slot", T(ObjectType::kAnalogOutput), Property::kPriorityArray, true, 8,
+         "3E 44 42 28 00 00 3F", {Datatype::kPriorityValue}},
         // Each result's values are typed by the object type of the result.
-        {"list of read access results",
-         T(ObjectType::kGroup),
-         Property::kPresentValue,
-         kWhole,
-         0,
-         "3E 0C 00 00 00 01 1E 29 55 4E 44 42 28 00 00 4F 29 6F 4E 82 04 00 4F 1F 3F",
-         {Datatype::kReadAccessResult}},
-        {"any value",
-         T(ObjectType::kSchedule),
-         Property::kPresentValue,
-         kWhole,
-         0,
-         "3E 21 05 3F",
+        {"list of read access results", T(ObjectType::kGroup), Property::kPresentValue, kWhole, 0,
+         "3E 0C 00 00 00 01 1E 29 55 4E 44 42 28 00 00 4F 29 6F 4E 82 04 00 4F 1F 3F", {Datatype::kReadAccessResult}},
+        {"any value", T(ObjectType::kSchedule), Property::kPresentValue, kWhole, 0, "3E 21 05 3F",
          {Datatype::kUnsignedInteger}},
-        {"extended property",
-         T(ObjectType::kNetworkPort),
-         Property::kScPrimaryHubUri,
-         kWhole,
-         0,
-         "3E 75 05 00 77 73 73 3A 3F",
-         {Datatype::kCharacterString}},
-        {"proprietary property",
-         T(ObjectType::kAnalogInput),
-         512,
-         kWhole,
-         0,
-         "3E 21 05 0E 00 0F 3F",
+        {"extended property", T(ObjectType::kNetworkPort), Property::kScPrimaryHubUri, kWhole, 0,
+         "3E 75 05 00 77 73 73 3A 3F", {Datatype::kCharacterString}},
+        {"proprietary property", T(ObjectType::kAnalogInput), 512, kWhole, 0, "3E 21 05 0E 00 0F 3F",
          {Datatype::kUnsignedInteger, Datatype::kAbstractSyntaxType}},
-        {"proprietary object type",
-         T(ObjectType::kFirstProprietary),
-         Property::kPresentValue,
-         kWhole,
-         0,
-         "3E 44 42 28 00 00 3F",
-         {Datatype::kReal}},
+        {"proprietary object type", T(ObjectType::kFirstProprietary), Property::kPresentValue, kWhole, 0,
+         "3E 44 42 28 00 00 3F", {Datatype::kReal}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -667,15 +542,16 @@ TEST(BACnetDBPropertyProfile, TypedDecodingFollowsTheBuiltInProfiles) {
 
     // A Binary_Input's present value takes the class of its enumeration.
     BACnetAbstractSyntaxType binary;
-    ASSERT_EQ(
-        DecodeAsProperty(binary, "3E 91 01 3F", T(ObjectType::kBinaryInput), Property::kPresentValue, kWhole, 0).octets,
-        4);
+    ASSERT_EQ(DecodeAsProperty(binary, "3E 91 01 3F", T(ObjectType::kBinaryInput), Property::kPresentValue, kWhole, 0)
+                  .octets,
+              4);
     EXPECT_EQ(binary.GetObjectAtOffset(0)->GetValueText(), "active");
 
     // A value of another datatype than the profile's is refused.
-    for (const auto& [objectType, property] : {std::pair{T(ObjectType::kAnalogInput), Property::kPresentValue},
-                                               std::pair{T(ObjectType::kDevice), Property::kObjectList},
-                                               std::pair{T(ObjectType::kDevice), Property::kDeviceAddressBinding}}) {
+    for (const auto& [objectType, property] :
+         {std::pair{T(ObjectType::kAnalogInput), Property::kPresentValue},
+          std::pair{T(ObjectType::kDevice), Property::kObjectList},
+          std::pair{T(ObjectType::kDevice), Property::kDeviceAddressBinding}}) {
         SCOPED_TRACE(property);
         BACnetAbstractSyntaxType holder;
         StackLogCapture log;

@@ -203,8 +203,8 @@ TEST(BACnetDatabase, InvokeIdsSkipThoseOutstanding) {
     const BACnetStackNetworkKey peer = Peer("wss://peer");
     for (int id = 0; id < kShare; ++id) {
         std::uint32_t code = 99;
-        ASSERT_TRUE(database.AddSentConfirmedRequest(static_cast<std::uint8_t>(id), peer, kMessage, sizeof kMessage, 10,
-                                                     3000, 0, 2, &code));
+        ASSERT_TRUE(database.AddSentConfirmedRequest(static_cast<std::uint8_t>(id), peer, kMessage, sizeof kMessage,
+                                                     10, 3000, 0, 2, &code));
         ASSERT_EQ(code, 0u);
     }
     std::set<int> handed;
