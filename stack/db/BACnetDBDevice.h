@@ -73,7 +73,6 @@ class BACnetStackCalendar;
 class BACnetStackSchedule;
 class BACnetStackAveraging;
 class BACnetStackLoadControl;
-class BACnetStackProgram;
 class BACnetStackTimer;
 class BACnetValueSource;
 class BACnetObjectTypeTable;
@@ -90,7 +89,6 @@ class BACnetBinaryLightingOutputObjects;
 class BACnetChannelObjects;
 class BACnetLifeSafetyObjects;
 class BACnetTimerObjects;
-class BACnetProgramObjects;
 class BACnetEventLogObjects;
 class BACnetNotificationClassObjects;
 class BACnetEnrollmentObjects;
@@ -119,7 +117,6 @@ class BACnetDBDevice : public BACnetAppDevice {
     friend class BACnetChannelObjects;
     friend class BACnetLifeSafetyObjects;
     friend class BACnetTimerObjects;
-    friend class BACnetProgramObjects;
     friend class BACnetEventLogObjects;
     friend class BACnetNotificationClassObjects;
     friend class BACnetEnrollmentObjects;
@@ -721,10 +718,9 @@ public:
 
     // --- timers and programs ---------------------------------------------------
 
-    // The state of Timer or Program `instance`, made when the object was
-    // added; null when there is none.
+    // The state of Timer `instance`, made when the object was added; null
+    // when there is none.
     BACnetStackTimer* GetTimer(std::uint32_t instance) const;
-    BACnetStackProgram* GetProgram(std::uint32_t instance) const;
     // The states of Lighting Output, Binary Lighting Output, Access Door and
     // Channel `instance`; null when there is none.
     BACnetStackLightingOutput* GetLightingOutput(std::uint32_t instance) const;
@@ -1292,13 +1288,11 @@ private:
     bool WriteAccessZoneAdjustValue(std::uint32_t instance, std::int32_t adjustValue,
                                     BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer);
     bool SetAccessZoneOccupancyCountDirect(std::uint32_t instance, std::uint32_t occupancyCount);
-    // The state a new Timer or Program starts with.
+    // The state a new Timer starts with.
     void CreateTimerState(std::uint32_t objectIdentifier);
-    void CreateProgramState(std::uint32_t objectIdentifier);
-    // Reads and writes of the properties a Timer's or Program's state holds;
-    // nullopt for another object, an object without a state (a Timer) or a
-    // property the state leaves to the database. A Program without a state
-    // is refused with object/unknown-object on a write.
+    // Reads and writes of the properties a Timer's state holds; nullopt for
+    // another object, an object without a state or a property the state
+    // leaves to the database.
     std::optional<bool> GetTimerValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
                                       bool useArrayIndex, std::uint32_t arrayIndex, BACnetStackCallbackTable* callbacks,
                                       BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
@@ -1331,15 +1325,6 @@ private:
     // Due in the next pass after a change of the on state, at the end of a
     // pending egress delay, and otherwise not at all.
     void ArmBinaryLightingOutput(std::uint32_t objectIdentifier, const BACnetStackBinaryLightingOutput& output);
-    std::optional<bool> GetProgramValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                        bool useArrayIndex, std::uint32_t arrayIndex,
-                                        BACnetStackErrorContainer* errorContainer,
-                                        BACnetAbstractSyntaxType* value) const;
-    std::optional<bool> SetProgramValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                        bool useArrayIndex, std::uint32_t arrayIndex,
-                                        const BACnetAbstractSyntaxType* value,
-                                        const BACnetStackCallbackTable* callbacks,
-                                        BACnetStackErrorContainer* errorContainer);
     // Moves what the device keeps under one object identifier to another.
     void MoveObjectIdentifier(std::uint32_t oldObjectIdentifier, std::uint32_t newObjectIdentifier);
     // The rows of SetGeneratedPropertyValue for Object_Identifier and for

@@ -12,6 +12,7 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/interface/BACnetInterface.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/objects/BACnetProgramObjects.h"
 #include "stack/objects/BACnetStackProgram.h"
 #include "stack/objects/BACnetStackTimer.h"
 #include "stack/services/BACnetBusinessLogic.h"
@@ -158,7 +159,7 @@ protected:
 
 TEST_F(DeviceTimers, AddedObjectsHaveTheirStateUntilTheyGo) {
     ASSERT_TRUE(Device()->AddObject(Id(ObjectType::kProgram, 4)));
-    ASSERT_NE(Device()->GetProgram(4), nullptr);
+    ASSERT_NE(BACnetProgramObjects::Get(*Device(), 4), nullptr);
     EXPECT_EQ(ReadTimer(Property::kTimerState), "91 00");
     EXPECT_EQ(ReadTimer(Property::kTimerRunning), "10");
     EXPECT_EQ(ReadTimer(Property::kPresentValue), "21 00");
@@ -169,7 +170,7 @@ TEST_F(DeviceTimers, AddedObjectsHaveTheirStateUntilTheyGo) {
     EXPECT_TRUE(Device()->DeleteObject(Id(ObjectType::kTimer, 1)));
     EXPECT_TRUE(Device()->DeleteObject(Id(ObjectType::kProgram, 4)));
     EXPECT_EQ(Device()->GetTimer(1), nullptr);
-    EXPECT_EQ(Device()->GetProgram(4), nullptr);
+    EXPECT_EQ(BACnetProgramObjects::Get(*Device(), 4), nullptr);
     BACnetDBDevice* device = Device();
     ASSERT_TRUE(device->AddObject(Id(ObjectType::kTimer, 2)));
     device->Reset();
