@@ -73,7 +73,6 @@ class BACnetStackCalendar;
 class BACnetStackSchedule;
 class BACnetStackAveraging;
 class BACnetStackLoadControl;
-class BACnetStackTimer;
 class BACnetValueSource;
 class BACnetObjectTypeTable;
 // The behaviours of the object types, which call the members of their
@@ -88,7 +87,6 @@ class BACnetLightingOutputObjects;
 class BACnetBinaryLightingOutputObjects;
 class BACnetChannelObjects;
 class BACnetLifeSafetyObjects;
-class BACnetTimerObjects;
 class BACnetEventLogObjects;
 class BACnetNotificationClassObjects;
 class BACnetEnrollmentObjects;
@@ -116,7 +114,6 @@ class BACnetDBDevice : public BACnetAppDevice {
     friend class BACnetBinaryLightingOutputObjects;
     friend class BACnetChannelObjects;
     friend class BACnetLifeSafetyObjects;
-    friend class BACnetTimerObjects;
     friend class BACnetEventLogObjects;
     friend class BACnetNotificationClassObjects;
     friend class BACnetEnrollmentObjects;
@@ -718,9 +715,6 @@ public:
 
     // --- timers and programs ---------------------------------------------------
 
-    // The state of Timer `instance`, made when the object was added; null
-    // when there is none.
-    BACnetStackTimer* GetTimer(std::uint32_t instance) const;
     // The states of Lighting Output, Binary Lighting Output, Access Door and
     // Channel `instance`; null when there is none.
     BACnetStackLightingOutput* GetLightingOutput(std::uint32_t instance) const;
@@ -731,14 +725,6 @@ public:
     // Binary Lighting Output or Access Door holds with its priority array (0
     // when no slot is commanded); nothing for an object without such a state.
     std::optional<std::uint8_t> GetHeldCurrentCommandPriority(std::uint32_t objectIdentifier) const;
-    // What follows a transition of Timer `instance` (0 for none: nothing):
-    // the State_Change_Values entry of the transition, when it holds an
-    // application-tagged primitive, written to the timer's targets at its
-    // Priority_For_Writing, then Timer_State reported. The entry of a
-    // transition that the targets' writes cause in turn is not written
-    // again while the first writes run.
-    void HandleTimerStateChange(std::uint32_t instance, BACnetStackTimer* timer, std::uint8_t transition,
-                                BACnetStackCallbackTable* callbacks);
 
     // --- access credentials, users, rights, zones and credential inputs -------
 
@@ -1257,17 +1243,6 @@ private:
                                                        BACnetStackErrorContainer* errorContainer);
     // Reports the Present_Value of a Load Control whose shed state changed.
     void ReportLoadControlState(std::uint32_t objectIdentifier);
-    // Whether the timer has Out_Of_Service enabled and reading TRUE; false
-    // without callbacks.
-    bool IsTimerOutOfService(std::uint32_t objectIdentifier, BACnetStackCallbackTable* callbacks);
-    // Counts a running timer down by the loop time since it was last
-    // counted, unless Out_Of_Service reads TRUE (not read without
-    // callbacks); its transition. Without `mayExpire` a timer whose time
-    // would run out is left for its step.
-    std::uint8_t CountTimerDown(std::uint32_t objectIdentifier, BACnetStackTimer& timer, const BACnetDateTime& now,
-                                BACnetStackCallbackTable* callbacks, bool mayExpire);
-    // A running timer is due when its time runs out; any other is not due.
-    void ArmTimer(std::uint32_t objectIdentifier, const BACnetStackTimer& timer);
     // Reads and writes of the properties the states of the access
     // credential, user, rights, zone and credential data input objects hold,
     // answered as GetTimerValue; a read of an Access User makes its state.
@@ -1288,18 +1263,6 @@ private:
     bool WriteAccessZoneAdjustValue(std::uint32_t instance, std::int32_t adjustValue,
                                     BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer);
     bool SetAccessZoneOccupancyCountDirect(std::uint32_t instance, std::uint32_t occupancyCount);
-    // The state a new Timer starts with.
-    void CreateTimerState(std::uint32_t objectIdentifier);
-    // Reads and writes of the properties a Timer's state holds; nullopt for
-    // another object, an object without a state or a property the state
-    // leaves to the database.
-    std::optional<bool> GetTimerValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                      bool useArrayIndex, std::uint32_t arrayIndex, BACnetStackCallbackTable* callbacks,
-                                      BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
-    std::optional<bool> SetTimerValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                      bool useArrayIndex, std::uint32_t arrayIndex,
-                                      const BACnetAbstractSyntaxType* value, BACnetStackCallbackTable* callbacks,
-                                      BACnetStackErrorContainer* errorContainer);
     // Reads and writes of the properties a Binary Lighting Output's state
     // holds; nullopt for an object without a state or a property the state
     // leaves to the database. A write of Present_Value is a command at
@@ -1369,7 +1332,6 @@ private:
     void StepSchedule(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepLightingOutput(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepBinaryLightingOutput(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
-    void StepTimer(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepAveraging(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepLoadControl(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepAccessDoor(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
