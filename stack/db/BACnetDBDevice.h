@@ -71,15 +71,12 @@ class BACnetStackLifeSafetyObject;
 class BACnetStackLifeSafetyZone;
 class BACnetStackCalendar;
 class BACnetStackSchedule;
-class BACnetStackAveraging;
-class BACnetStackLoadControl;
 class BACnetValueSource;
 class BACnetObjectTypeTable;
 // The behaviours of the object types, which call the members of their
 // types that the device still holds.
 class BACnetTrendLogObjects;
 class BACnetScheduleObjects;
-class BACnetAveragingObjects;
 class BACnetAccessDoorObjects;
 class BACnetAccessPointObjects;
 class BACnetAccessControlObjects;
@@ -106,7 +103,6 @@ class BACnetDBDevice : public BACnetAppDevice {
     BACNET_LOG_CLASS(BACnetDBDevice)
     friend class BACnetTrendLogObjects;
     friend class BACnetScheduleObjects;
-    friend class BACnetAveragingObjects;
     friend class BACnetAccessDoorObjects;
     friend class BACnetAccessPointObjects;
     friend class BACnetAccessControlObjects;
@@ -772,30 +768,6 @@ public:
                                             BACnetReadRangeACK* ack);
     static constexpr std::uint32_t kMaxGenericReadRangeItems = 50;
 
-    // --- averaging and load control -----------------------------------------
-
-    // The state of Averaging or Load Control `instance`, or null.
-    BACnetStackAveraging* GetAveraging(std::uint32_t instance) const;
-    BACnetStackLoadControl* GetLoadControl(std::uint32_t instance) const;
-    // One sample of an averaging at system time `currentTime` (seconds):
-    // the property its Object_Property_Reference names on this device, read
-    // through the property read path, recorded with `utcOffset` (minutes)
-    // as BACnetStackAveraging::RecordSample, whose result it returns. A read
-    // that fails, or a value that is no number (see the source), is an
-    // invalid sample. Refused (logged, false, nothing recorded): no
-    // averaging, time or callbacks, a reference not valid or one to another
-    // device.
-    bool RunAveraging(BACnetStackAveraging* averaging, std::uint64_t currentTime, BACnetStackCallbackTable* callbacks,
-                      std::int32_t utcOffset);
-    // One step of Load Control `instance` at system time `currentTime` with
-    // `utcOffset` (minutes): while its shed period is active the host's
-    // CallbackLoadControlShed is asked to shed the requested level (without
-    // the callback the shed counts as applied and compliant at the requested
-    // level), then the shed state moves on; a new Present_Value is reported.
-    // Skipped (logged) without a load control or a time.
-    void RunLoadControl(std::uint32_t instance, BACnetStackLoadControl* loadControl, std::uint64_t currentTime,
-                        BACnetStackCallbackTable* callbacks, std::int32_t utcOffset);
-
     // --- services ------------------------------------------------------------
 
     // Sets or clears bit `service` of Protocol_Services_Supported and
@@ -1226,23 +1198,6 @@ private:
     // A reset enrollment record, with the properties peers configure
     // writable and an Event Enrollment's fault properties enabled.
     void CreateEnrollmentRecord(std::uint32_t objectIdentifier);
-    // The state of a new Averaging or Load Control, with what the host's get
-    // callbacks give of its configuration (see the source).
-    void CreateAveragingOrLoadControlState(std::uint32_t objectIdentifier);
-    // A read or write of a property an Averaging's or Load Control's state
-    // holds, answered by the state; a write makes the object due at once.
-    // Nullopt for an object without a state or a property left to the
-    // common path.
-    std::optional<bool> GetAveragingOrLoadControlValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                                       bool useArrayIndex, std::uint32_t arrayIndex,
-                                                       BACnetStackErrorContainer* errorContainer,
-                                                       BACnetAbstractSyntaxType* value) const;
-    std::optional<bool> SetAveragingOrLoadControlValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                                       bool useArrayIndex, std::uint32_t arrayIndex,
-                                                       const BACnetAbstractSyntaxType* value,
-                                                       BACnetStackErrorContainer* errorContainer);
-    // Reports the Present_Value of a Load Control whose shed state changed.
-    void ReportLoadControlState(std::uint32_t objectIdentifier);
     // Reads and writes of the properties the states of the access
     // credential, user, rights, zone and credential data input objects hold,
     // answered as GetTimerValue; a read of an Access User makes its state.
@@ -1332,8 +1287,6 @@ private:
     void StepSchedule(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepLightingOutput(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepBinaryLightingOutput(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
-    void StepAveraging(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
-    void StepLoadControl(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepAccessDoor(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepAccessCredential(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepAccessPoint(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
