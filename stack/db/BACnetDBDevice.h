@@ -69,14 +69,11 @@ class BACnetStackEventLog;
 class BACnetStackAlertEnrollmentObject;
 class BACnetStackLifeSafetyObject;
 class BACnetStackLifeSafetyZone;
-class BACnetStackCalendar;
-class BACnetStackSchedule;
 class BACnetValueSource;
 class BACnetObjectTypeTable;
 // The behaviours of the object types, which call the members of their
 // types that the device still holds.
 class BACnetTrendLogObjects;
-class BACnetScheduleObjects;
 class BACnetAccessDoorObjects;
 class BACnetAccessPointObjects;
 class BACnetAccessControlObjects;
@@ -102,7 +99,6 @@ struct BACnetStackCallbackTable;
 class BACnetDBDevice : public BACnetAppDevice {
     BACNET_LOG_CLASS(BACnetDBDevice)
     friend class BACnetTrendLogObjects;
-    friend class BACnetScheduleObjects;
     friend class BACnetAccessDoorObjects;
     friend class BACnetAccessPointObjects;
     friend class BACnetAccessControlObjects;
@@ -549,43 +545,6 @@ public:
     // every Trend Log and Trend Log Multiple, at `currentTime`.
     void LogTimeChange(BACnetStackCallbackTable* callbacks, std::uint64_t currentTime, float change);
 
-    // --- schedules and calendars ----------------------------------------------
-
-    // The state of Schedule or Calendar `instance`, or null.
-    BACnetStackSchedule* GetSchedule(std::uint32_t instance) const;
-    BACnetStackCalendar* GetCalendar(std::uint32_t instance) const;
-    // A read of a property a Schedule's or Calendar's state holds (a
-    // calendar's Present_Value computed for the local date, else the value
-    // the loop last found); nullopt for another property, an object without
-    // a state, or a schedule without a Present_Value or Schedule_Default yet.
-    std::optional<bool> GetScheduleOrCalendarValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                                   bool useArrayIndex, std::uint32_t arrayIndex,
-                                                   BACnetStackCallbackTable* callbacks,
-                                                   BACnetStackErrorContainer* errorContainer,
-                                                   BACnetAbstractSyntaxType* value);
-    // A write of one; a schedule whose configuration or a calendar whose
-    // Date_List changed is run again at the next pass, with the schedules
-    // that name the calendar. A schedule's Present_Value (which the write
-    // path lets through while the schedule is out of service) is written to
-    // its targets when it changes; a write of its Out_Of_Service makes it
-    // run again and goes on to the host. Nullopt for a property the state
-    // does not take.
-    std::optional<bool> SetScheduleOrCalendarValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                                   bool useArrayIndex, std::uint32_t arrayIndex,
-                                                   const BACnetAbstractSyntaxType* value,
-                                                   BACnetStackCallbackTable* callbacks,
-                                                   BACnetStackErrorContainer* errorContainer);
-    // A Schedule's evaluation at the Device object's Local_Date and
-    // Local_Time, with the calendars of the device; the new value written to
-    // its targets at its Priority_For_Writing when it changed or the date
-    // entered Effective_Period. False when it could not be evaluated.
-    bool RunSchedule(std::uint32_t instance, BACnetStackSchedule* schedule, BACnetStackCallbackTable* callbacks);
-    // RemoveListElement of a Calendar's Date_List; nullopt for another
-    // property or a calendar without a state.
-    std::optional<bool> RemoveCalendarValueElements(std::uint32_t instance, std::uint32_t propertyIdentifier,
-                                                    const BACnetAbstractSyntaxType* listOfElements,
-                                                    BACnetStackErrorContainer* errorContainer);
-
     // --- intrinsic reporting -------------------------------------------------
 
     // Gives an object of the device an intrinsic-reporting record, or
@@ -841,6 +800,9 @@ public:
     // read or leaves the year, month or day unspecified.
     bool GetLocalDate(BACnetStackCallbackTable* callbacks, std::uint16_t* year, std::uint8_t* month, std::uint8_t* day,
                       std::uint8_t* weekday);
+    // The Device object's Local_Time in hundredths of a second since
+    // midnight; false when it cannot be read.
+    bool ReadLocalTimeOfDay(BACnetStackCallbackTable* callbacks, std::uint32_t& timeOfDay);
     // Minutes between local time and UTC, positive west of UTC and negative
     // east of it: UTC_Offset when enabled and readable (else 0), 60 less
     // while Daylight_Savings_Status reads TRUE; 0 without callbacks.
@@ -941,6 +903,10 @@ public:
     void ClearObjectStateDue(std::uint32_t objectIdentifier);
     // The loop clock's reading at which the state is due, if it is armed.
     std::optional<std::uint64_t> GetObjectStateDueTime(std::uint32_t objectIdentifier) const;
+    // Local time less system time, in seconds, as a pass of the loop saw it:
+    // `lead` noted, the lead noted before returned (none before the first,
+    // and after Reset).
+    std::optional<std::int64_t> NoteLocalClockLead(std::int64_t lead) { return std::exchange(localClockLead_, lead); }
 
     // --- DeviceCommunicationControl ------------------------------------------
 
@@ -1164,37 +1130,6 @@ private:
     // through the whole read path of this device.
     bool BuildGroupPresentValue(const BACnetStackGroup& group, BACnetStackCallbackTable* callbacks,
                                 BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
-    // A written Present_Value of a schedule, primitive values only.
-    bool SetSchedulePresentValue(BACnetStackSchedule& schedule, bool useArrayIndex,
-                                 const BACnetAbstractSyntaxType& value, BACnetStackCallbackTable* callbacks,
-                                 BACnetStackErrorContainer& errorContainer);
-    // The state of a new Schedule or Calendar object.
-    void CreateScheduleState(std::uint32_t objectIdentifier);
-    // The local date (full year, weekday 0 Monday) and time of day in
-    // hundredths of a second since midnight.
-    struct LocalMoment {
-        std::uint16_t year = 0;
-        std::uint8_t month = 0;
-        std::uint8_t day = 0;
-        std::uint8_t weekday = 0;
-        std::uint32_t timeOfDay = 0;
-    };
-    // The Device object's Local_Date and Local_Time; false when either
-    // cannot be read or the date leaves its year, month or day unspecified.
-    bool ReadLocalMoment(BACnetStackCallbackTable* callbacks, LocalMoment& moment);
-    bool ReadLocalTimeOfDay(BACnetStackCallbackTable* callbacks, std::uint32_t& timeOfDay);
-    // RunSchedule at a moment read already.
-    bool EvaluateSchedule(BACnetStackSchedule& schedule, const LocalMoment& moment,
-                          BACnetStackCallbackTable* callbacks);
-    // The schedule's Present_Value to its targets when it differs from
-    // `before` (null for none) or `always`; nothing without a value.
-    void WriteScheduleValue(const BACnetStackSchedule& schedule, const BACnetObjectBase* before, bool always,
-                            BACnetStackCallbackTable* callbacks);
-    // Schedule `instance` is to be evaluated again at the next pass.
-    void ScheduleInputsChanged(std::uint32_t instance);
-    // Calendar `instance` (changed or deleted) and the schedules that name
-    // it are to be evaluated again at the next pass.
-    void CalendarChanged(std::uint32_t instance);
     // A reset enrollment record, with the properties peers configure
     // writable and an Event Enrollment's fault properties enabled.
     void CreateEnrollmentRecord(std::uint32_t objectIdentifier);
@@ -1283,8 +1218,6 @@ private:
     void StepTrendLogMultiple(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepEventLog(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepNotificationForwarder(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
-    void StepCalendar(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
-    void StepSchedule(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepLightingOutput(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepBinaryLightingOutput(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepAccessDoor(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
@@ -1293,15 +1226,6 @@ private:
     // One due log's step: a record when the log is due (logged when it
     // fails), its Total_Record_Count change noted, its next due time armed.
     void StepLog(std::uint32_t objectIdentifier, BACnetStackTrendLogBase& log, const LoopPass& pass);
-    // Once a second of system time, while the device has Schedules or
-    // Calendars: the local date and time are read, and when the local clock
-    // moved against the system time since the last look (the host set its
-    // local clock, a daylight-saving change, a new UTC offset), every
-    // Schedule and Calendar is due at once.
-    void ReplanOnLocalClockMove(const LoopPass& pass);
-    // Due at local `timeOfDay` of the day of `moment`, read in `pass`.
-    void SetDueAtLocalTimeOfDay(std::uint32_t objectIdentifier, const LoopPass& pass, const LocalMoment& moment,
-                                std::uint32_t timeOfDay);
     // Runs every state due at the loop clock's reading, in the table's type
     // order and then by instance.
     void StepDueObjectStates(const LoopPass& pass);

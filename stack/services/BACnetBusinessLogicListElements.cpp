@@ -12,6 +12,7 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
+#include "stack/objects/BACnetScheduleObjects.h"
 #include "stack/services/BACnetBusinessLogic.h"
 
 #include <algorithm>
@@ -139,8 +140,8 @@ bool BACnetBusinessLogic::ChangeListElements(ListChange change, BACnetDBDevice* 
         }
     }
     if (const BACnetObjectIdentifier object(objectIdentifier); object.GetObjectType() == BACnetObjectType::kCalendar) {
-        if (const std::optional<bool> removed = device->RemoveCalendarValueElements(
-                object.GetObjectInstance(), propertyIdentifier, elements, errorContainer)) {
+        if (const std::optional<bool> removed = BACnetScheduleObjects::RemoveCalendarValueElements(
+                *device, object.GetObjectInstance(), propertyIdentifier, elements, errorContainer)) {
             return *removed;
         }
     }
