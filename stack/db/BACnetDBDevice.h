@@ -60,10 +60,6 @@ class BACnetStackChannel;
 class BACnetStackGroup;
 class BACnetEventNotificationRequest;
 class BACnetStackNotificationClass;
-class BACnetStackTrendLog;
-class BACnetStackTrendLogBase;
-class BACnetStackTrendLogMultiple;
-class BACnetDeviceObjectPropertyReference;
 class BACnetStackEventEnrollmentObject;
 class BACnetStackEventLog;
 class BACnetStackAlertEnrollmentObject;
@@ -73,7 +69,6 @@ class BACnetValueSource;
 class BACnetObjectTypeTable;
 // The behaviours of the object types, which call the members of their
 // types that the device still holds.
-class BACnetTrendLogObjects;
 class BACnetAccessDoorObjects;
 class BACnetAccessPointObjects;
 class BACnetAccessControlObjects;
@@ -98,7 +93,6 @@ struct BACnetStackCallbackTable;
 // instance in the low 22.
 class BACnetDBDevice : public BACnetAppDevice {
     BACNET_LOG_CLASS(BACnetDBDevice)
-    friend class BACnetTrendLogObjects;
     friend class BACnetAccessDoorObjects;
     friend class BACnetAccessPointObjects;
     friend class BACnetAccessControlObjects;
@@ -501,50 +495,6 @@ public:
                                                              const BACnetAbstractSyntaxType* listOfElements,
                                                              BACnetStackErrorContainer* errorContainer);
 
-    // --- trend logs ------------------------------------------------------------
-
-    // The state of Trend Log or Trend Log Multiple `instance`, or null.
-    BACnetStackTrendLog* GetTrendLog(std::uint32_t instance) const;
-    BACnetStackTrendLogMultiple* GetTrendLogMultiple(std::uint32_t instance) const;
-    // Points Trend Log `instance` at the property of one of this device's
-    // objects that it logs, as its host sets it up; the log is due at once.
-    // False for a log that is not there or an object type or instance out
-    // of range.
-    bool SetTrendLogDeviceObjectProperty(std::uint32_t instance, std::uint16_t objectType, std::uint32_t objectInstance,
-                                         std::uint32_t propertyIdentifier);
-    // Points Trend Log Multiple `instance` at the properties of this
-    // device's objects that each of its records holds, in order: entry i is
-    // objectTypes[i], objectInstances[i], propertyIdentifiers[i]; none
-    // empties the list. The log is due at once. False, with the list as it
-    // was, for a log that is not there, null arrays with a count, or an
-    // object type or instance out of range.
-    bool SetTrendLogMultipleDeviceObjectProperties(std::uint32_t instance, const std::uint16_t* objectTypes,
-                                                   const std::uint32_t* objectInstances,
-                                                   const std::uint32_t* propertyIdentifiers, std::uint16_t count);
-    // Appends the change-of-value Trend Logs, in instance order, that log
-    // that property of that object of this device.
-    void GetTrendLogsMonitoringProperty(std::vector<BACnetStackTrendLog*>& out, std::uint32_t objectIdentifier,
-                                        std::uint32_t propertyIdentifier) const;
-    // One record of the log at `currentTime`: the logged property read
-    // through the device's read path, or the error the read gave; a
-    // change-of-value log records only a changed value (true without a
-    // record). False, logged, when nothing could be recorded.
-    bool RunTrendLog(BACnetStackTrendLog* log, std::uint64_t currentTime, std::int32_t utcOffset,
-                     BACnetStackCallbackTable* callbacks);
-    // One record of every referenced property, in order, each a value or the
-    // error its read gave; true without a record for a log of no references.
-    bool RunTrendLogMultiple(BACnetStackTrendLogMultiple* log, std::uint64_t currentTime, std::int32_t utcOffset,
-                             BACnetStackCallbackTable* callbacks);
-    // After a reported change of the property: a record in every enabled
-    // change-of-value Trend Log of it within its Start_Time and Stop_Time
-    // (needs the host's system time). The logs whose Total_Record_Count
-    // changed are appended to `changedLogs`.
-    void LogChangeOfValue(BACnetStackCallbackTable* callbacks, std::uint32_t objectIdentifier,
-                          std::uint32_t propertyIdentifier, std::vector<std::uint32_t>& changedLogs);
-    // After the clock was set: a time-change record of `change` seconds in
-    // every Trend Log and Trend Log Multiple, at `currentTime`.
-    void LogTimeChange(BACnetStackCallbackTable* callbacks, std::uint64_t currentTime, float change);
-
     // --- intrinsic reporting -------------------------------------------------
 
     // Gives an object of the device an intrinsic-reporting record, or
@@ -587,11 +537,6 @@ public:
     };
     // The run-time states of the objects of one type, in instance order.
     ObjectStateRange GetObjectStatesOfType(std::uint16_t objectType) const;
-    // Calls `visit(identifier, log)` for each change-of-value Trend Log, in
-    // instance order, that logs that property of that object of this device.
-    template <class Visit>
-    void VisitTrendLogsMonitoringProperty(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                          Visit&& visit) const;
     // The record of Event Enrollment or Alert Enrollment `instance`, or null.
     BACnetStackEventEnrollmentObject* GetEventEnrollmentObject(std::uint32_t instance) const;
     BACnetStackAlertEnrollmentObject* GetAlertEnrollmentObject(std::uint32_t instance) const;
@@ -996,27 +941,6 @@ private:
     // in the refusal); the ports passed over are noted at `site` (FYI), and
     // none found is logged. Entries without storage are dropped on the way.
     bool SetForeignDevicePortIpMode(std::uint8_t mode, const char* modeName, BACnetLogSite site);
-    // The state of a new Trend Log or Trend Log Multiple, with the settings
-    // the host's get callbacks give.
-    void CreateTrendLogState(std::uint32_t objectIdentifier);
-    // Reads and writes of the properties a log's state holds; nullopt for a
-    // property it does not hold. A missing state is refused with an abort,
-    // and so is a write without the host's system time.
-    std::optional<bool> GetTrendLogValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                         bool useArrayIndex, std::uint32_t arrayIndex,
-                                         BACnetStackErrorContainer* errorContainer,
-                                         BACnetAbstractSyntaxType* value) const;
-    std::optional<bool> SetTrendLogValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                         const BACnetAbstractSyntaxType* value, BACnetStackCallbackTable* callbacks,
-                                         BACnetStackErrorContainer* errorContainer);
-    // Log_Buffer of a Trend Log or Trend Log Multiple, from its state.
-    bool GetTrendLogListElementsForReadRange(std::uint16_t objectType, std::uint32_t instance, std::uint8_t rangeType,
-                                             std::uint32_t reference, const BACnetDateTime* referenceTime,
-                                             std::int16_t count, BACnetStackErrorContainer* errorContainer,
-                                             BACnetReadRangeACK* ack) const;
-    // The property a log logs, read through the device's read path.
-    bool ReadLoggedProperty(const BACnetDeviceObjectPropertyReference& reference, BACnetStackCallbackTable* callbacks,
-                            BACnetStackErrorContainer& error, BACnetAbstractSyntaxType& value);
     // A Notification Class's record, with Priority and Ack_Required from the
     // host's get callbacks when it gives them.
     void CreateNotificationClassRecord(std::uint32_t objectIdentifier);
@@ -1214,8 +1138,6 @@ private:
     using LoopPass = BACnetDeviceLoopPass;
     // The steps of the stepped types, one due state each, which the types'
     // behaviours call.
-    void StepTrendLog(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
-    void StepTrendLogMultiple(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepEventLog(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepNotificationForwarder(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepLightingOutput(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
@@ -1223,9 +1145,6 @@ private:
     void StepAccessDoor(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepAccessCredential(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepAccessPoint(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
-    // One due log's step: a record when the log is due (logged when it
-    // fails), its Total_Record_Count change noted, its next due time armed.
-    void StepLog(std::uint32_t objectIdentifier, BACnetStackTrendLogBase& log, const LoopPass& pass);
     // Runs every state due at the loop clock's reading, in the table's type
     // order and then by instance.
     void StepDueObjectStates(const LoopPass& pass);

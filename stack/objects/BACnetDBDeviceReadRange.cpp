@@ -9,6 +9,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/objects/BACnetStackEventLog.h"
+#include "stack/objects/BACnetTrendLogObjects.h"
 #include "stack/parameters/BACnetReadRangeACK.h"
 #include "stack/parameters/BACnetReadRangeRequest.h"
 
@@ -59,8 +60,8 @@ bool BACnetDBDevice::GetListElementsForReadRange(BACnetStackCallbackTable* callb
     }
     if (propertyIdentifier == BACnetPropertyIdentifier::kLogBuffer &&
         (objectType == BACnetObjectType::kTrendLog || objectType == BACnetObjectType::kTrendLogMultiple)) {
-        return GetTrendLogListElementsForReadRange(objectType, instance, rangeType, reference, referenceTime, count,
-                                                   errorContainer, ack);
+        return BACnetTrendLogObjects::GetListElementsForReadRange(*this, objectType, instance, rangeType, reference,
+                                                                  referenceTime, count, errorContainer, ack);
     }
     if (propertyIdentifier == BACnetPropertyIdentifier::kLogBuffer) {
         if (objectType == BACnetObjectType::kEventLog) {

@@ -9,6 +9,7 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/network/BACnetStackClock.h"
+#include "stack/objects/BACnetTrendLogObjects.h"
 #include "stack/parameters/BACnetTimeSynchronizationRequest.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetServiceProcessors.h"
@@ -149,7 +150,7 @@ void CarryOverClockChange(BACnetStackCallbackTable& callbacks, BACnetDBDevice& d
             device.GetActiveCOVSubscriptions().HandleSystemTimeChange(delta);
             device.GetActiveCOVMultipleSubscriptions().HandleSystemTimeChange(delta);
         }
-        device.LogTimeChange(&callbacks, after, static_cast<float>(delta));
+        BACnetTrendLogObjects::LogTimeChange(device, &callbacks, after, static_cast<float>(delta));
         device.LogTimeChangeInEventLogs(after, static_cast<float>(delta), device.GetUtcOffset(&callbacks));
     }
 }

@@ -15,6 +15,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServicesSupportedBits.h"
+#include "stack/objects/BACnetTrendLogObjects.h"
 #include "stack/sc/BACnetDataLinkSC.h"
 
 namespace ZyrTest {
@@ -123,8 +124,8 @@ ScHostedDevice::ScHostedDevice(const HubTestBed& bed, const TestCertificate& cer
         const std::uint32_t analogInput = Identifier(kAnalogInputType, kAnalogInput);
         device->SetAlarmsAndEventsEnabled(analogInput, true, stack.GetCallbacks());
         device->SetPropertySubscribable(analogInput, BACnetPropertyIdentifier::kPresentValue, true);
-        device->SetTrendLogDeviceObjectProperty(kTrendLog, kAnalogInputType, kAnalogInput,
-                                                BACnetPropertyIdentifier::kPresentValue);
+        ZyrBACnetStack::BACnetTrendLogObjects::SetTrendLogDeviceObjectProperty(
+            *device, kTrendLog, kAnalogInputType, kAnalogInput, BACnetPropertyIdentifier::kPresentValue);
     });
     thread_ = std::thread([this] { Run(); });
 }
