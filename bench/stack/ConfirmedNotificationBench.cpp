@@ -28,6 +28,7 @@
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/services/BACnetApplicationServicesBinding.h"
 #include "stack/services/BACnetStackMessageGenerator.h"
+#include "tests/support/StackObjectTypes.h"
 #include "tests/support/TestPropertyAccess.h"
 
 namespace {
@@ -90,7 +91,7 @@ public:
 // One device with Analog Input 1 and one confirmed subscription to it.
 struct Bed {
     BACnetStackCallbackTable callbacks;
-    BACnetDatabase database{ZyrTest::TestPropertyAccess()};
+    BACnetDatabase database{ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes()};
     BACnetNetworkLayer networkLayer;
     const BACnetApplicationServicesBinding services{};
     BACnetRespondingStateMachine machine;

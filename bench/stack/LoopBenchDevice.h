@@ -7,12 +7,14 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "tests/support/StackObjectTypes.h"
 #include "tests/support/TestPropertyAccess.h"
 
 namespace ZyrBench {
 
 struct LoopBenchDevice {
-    explicit LoopBenchDevice(std::uint64_t start) : device(1, ZyrTest::TestPropertyAccess()) {
+    explicit LoopBenchDevice(std::uint64_t start)
+        : device(1, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes()) {
         milliseconds = 0;
         startSeconds = start;
         callbacks.CallbackGetSystemTimeMilliseconds = Milliseconds;

@@ -13,6 +13,7 @@
 #include "stack/network/BACnetNetworkLayer.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetPacket.h"
+#include "tests/support/StackObjectTypes.h"
 #include "tests/support/TestPropertyAccess.h"
 
 namespace {
@@ -35,7 +36,7 @@ BENCHMARK(DecodeNpduHeader);
 
 void ReceiveRequest(benchmark::State& state) {
     BACnetStackCallbackTable callbacks;
-    BACnetDatabase database{ZyrTest::TestPropertyAccess()};
+    BACnetDatabase database{ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes()};
     database.AddDevice(1);
     BACnetNetworkLayer layer;
     layer.InitializeServices(&callbacks, &database);

@@ -12,6 +12,7 @@
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetObjectType.h"
+#include "tests/support/StackObjectTypes.h"
 #include "tests/support/TestPropertyAccess.h"
 
 namespace {
@@ -20,7 +21,7 @@ using ZyrBACnetStack::BACnetDBDevice;
 using ZyrBACnetStack::BACnetObjectType;
 
 void ReadObjectListElementByElement(benchmark::State& state) {
-    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
     for (std::uint32_t i = 1; i < static_cast<std::uint32_t>(state.range(0)); ++i) {
         device.AddObject(BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kAnalogValue, i));
     }
@@ -39,7 +40,7 @@ BENCHMARK(ReadObjectListElementByElement)->Arg(1000)->Arg(16000)->Unit(benchmark
 void AddObjects(benchmark::State& state, bool descending) {
     const auto count = static_cast<std::uint32_t>(state.range(0));
     for (auto _ : state) {
-        BACnetDBDevice device(count + 1, ZyrTest::TestPropertyAccess());
+        BACnetDBDevice device(count + 1, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
         for (std::uint32_t i = 1; i < count; ++i) {
             const std::uint32_t instance = descending ? count - i : i;
             device.AddObject(BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kAnalogValue, instance));

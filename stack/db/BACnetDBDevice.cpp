@@ -1,5 +1,5 @@
 #include "stack/db/BACnetDBDevice.h"
-#include "stack/db/BACnetDBDeviceHooks.h"
+#include "stack/db/BACnetObjectTypeTable.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/api/BACnetStackConstants.h"
@@ -130,8 +130,8 @@ bool BACnetDBDevice::CheckInstance(std::uint32_t instance, BACnetLogSite site) {
 }
 
 BACnetDBDevice::BACnetDBDevice(std::uint32_t deviceInstance, const BACnetDBPropertyAccess& propertyAccess,
-                               const BACnetStackDeviceOptions* defaultOptions)
-    : propertyAccess_(propertyAccess), defaultOptions_(defaultOptions) {
+                               const BACnetObjectTypeTable& objectTypes, const BACnetStackDeviceOptions* defaultOptions)
+    : propertyAccess_(propertyAccess), objectTypes_(objectTypes), defaultOptions_(defaultOptions) {
     Reset();
     if (deviceInstance >= kNoInstance) {
         BACNET_LOG_ERROR("invalid device instance");
@@ -214,7 +214,9 @@ bool BACnetDBDevice::AddObject(std::uint32_t objectIdentifier, bool incrementRev
     if (!objectList_.Insert(objectIdentifier)) {
         return true;
     }
-    BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::CreateObjectRecord, this, objectIdentifier);
+    if (const BACnetObjectTypeBehaviour* behaviour = objectTypes_.Find(ObjectTypeOf(objectIdentifier))) {
+        behaviour->CreateState(*this, objectIdentifier);
+    }
     if (deletable) {
         objectSettings_.try_emplace(objectIdentifier, true);
     }
@@ -623,7 +625,9 @@ bool BACnetDBDevice::SetObjectStateAndTakeControl(std::uint32_t objectIdentifier
     if (dynamic_cast<BACnetStackEventNotificationListener*>(state) != nullptr) {
         RegisterEventNotificationListener(state);
     }
-    BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::AttachNotificationForwarder, this, objectIdentifier, state);
+    if (const BACnetObjectTypeBehaviour* behaviour = objectTypes_.Find(ObjectTypeOf(objectIdentifier))) {
+        behaviour->StateAttached(*this, objectIdentifier, state);
+    }
     SetObjectStateDueNow(objectIdentifier);
     return true;
 }
@@ -700,9 +704,8 @@ void BACnetDBDevice::FreeObjectState(std::uint32_t objectIdentifier) {
         UnregisterEventNotificationListener(state->second.get());
         objectStates_.erase(state);
     }
-    // The schedules that named a deleted calendar no longer find its dates.
-    if (ObjectTypeOf(objectIdentifier) == BACnetObjectType::kCalendar) {
-        BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::CalendarChanged, this, InstanceOf(objectIdentifier));
+    if (const BACnetObjectTypeBehaviour* behaviour = objectTypes_.Find(ObjectTypeOf(objectIdentifier))) {
+        behaviour->ObjectRemoved(*this, objectIdentifier);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "stack/db/BACnetChangedLog.h"
 #include "stack/db/BACnetDBObject.h"
 #include "stack/db/BACnetDBObjectList.h"
+#include "stack/db/BACnetObjectTypeBehaviour.h"
 #include "stack/db/BACnetStackActiveCOVMultipleSubscriptions.h"
 #include "stack/db/BACnetStackActiveCOVSubscriptions.h"
 #include "stack/db/BACnetStackDeviceOptions.h"
@@ -31,7 +32,6 @@
 namespace ZyrBACnetStack {
 
 class BACnetAbstractSyntaxType;
-class BACnetDBDeviceHooks;
 class BACnetDBPropertyAccess;
 class BACnetDBPropertyProfile;
 class BACnetDateTime;
@@ -76,6 +76,25 @@ class BACnetStackLoadControl;
 class BACnetStackProgram;
 class BACnetStackTimer;
 class BACnetValueSource;
+class BACnetObjectTypeTable;
+// The behaviours of the object types, which call the members of their
+// types that the device still holds.
+class BACnetTrendLogObjects;
+class BACnetScheduleObjects;
+class BACnetAveragingObjects;
+class BACnetAccessDoorObjects;
+class BACnetAccessPointObjects;
+class BACnetAccessControlObjects;
+class BACnetLightingOutputObjects;
+class BACnetBinaryLightingOutputObjects;
+class BACnetChannelObjects;
+class BACnetLifeSafetyObjects;
+class BACnetTimerObjects;
+class BACnetProgramObjects;
+class BACnetEventLogObjects;
+class BACnetNotificationClassObjects;
+class BACnetEnrollmentObjects;
+class BACnetNotificationForwarderObjects;
 struct BACnetStackCallbackTable;
 
 // One device the stack hosts: its objects, which properties each object has
@@ -89,16 +108,24 @@ struct BACnetStackCallbackTable;
 // instance in the low 22.
 class BACnetDBDevice : public BACnetAppDevice {
     BACNET_LOG_CLASS(BACnetDBDevice)
-    friend class BACnetDBDeviceHooks;
+    friend class BACnetTrendLogObjects;
+    friend class BACnetScheduleObjects;
+    friend class BACnetAveragingObjects;
+    friend class BACnetAccessDoorObjects;
+    friend class BACnetAccessPointObjects;
+    friend class BACnetAccessControlObjects;
+    friend class BACnetLightingOutputObjects;
+    friend class BACnetBinaryLightingOutputObjects;
+    friend class BACnetChannelObjects;
+    friend class BACnetLifeSafetyObjects;
+    friend class BACnetTimerObjects;
+    friend class BACnetProgramObjects;
+    friend class BACnetEventLogObjects;
+    friend class BACnetNotificationClassObjects;
+    friend class BACnetEnrollmentObjects;
+    friend class BACnetNotificationForwarderObjects;
 
 public:
-    // Each fills the entries of `hooks` whose members its folder's part
-    // files define (objects/, events/, services/); the stack's
-    // initialisation calls them once.
-    static void RegisterObjectHooks(BACnetDBDeviceHooks& hooks);
-    static void RegisterEventHooks(BACnetDBDeviceHooks& hooks);
-    static void RegisterServiceHooks(BACnetDBDeviceHooks& hooks);
-
     // The device a lower layer hands up as its application or network
     // device; null for null. Every device a stack instance hands to its
     // layers is one its database made, so the conversion names that
@@ -149,10 +176,11 @@ public:
     static bool CheckInstance(std::uint32_t instance, BACnetLogSite site);
 
     // A device with its Device object, whose properties are read and written
-    // through `propertyAccess`; its option lookups fall back on
-    // `defaultOptions` when given. Both must outlive it.
+    // through `propertyAccess` and which runs the objects of the types
+    // `objectTypes` has behaviours for; its option lookups fall back on
+    // `defaultOptions` when given. All must outlive it.
     BACnetDBDevice(std::uint32_t deviceInstance, const BACnetDBPropertyAccess& propertyAccess,
-                   const BACnetStackDeviceOptions* defaultOptions = nullptr);
+                   const BACnetObjectTypeTable& objectTypes, const BACnetStackDeviceOptions* defaultOptions = nullptr);
     ~BACnetDBDevice();
     BACnetDBDevice(const BACnetDBDevice&) = delete;
     BACnetDBDevice& operator=(const BACnetDBDevice&) = delete;
@@ -942,8 +970,8 @@ public:
     // The loop's clock: the sum of the passes' elapsed times, milliseconds.
     std::uint64_t GetLoopClockMilliseconds() const { return loopClockMilliseconds_; }
 
-    // The loop steps the state of an object of a stepped type
-    // (BACnetDBDeviceSteppedStates.def) only when it is due; a step removes
+    // The loop steps the state of an object of a stepped type (one with a
+    // step rank in the device's object type table) only when it is due; a step removes
     // the state from the queue, and a state that is to run again is armed
     // anew, by its step or by whatever changes it. A state is due when it
     // is set, and every stepped state becomes due when the host's system
@@ -1069,9 +1097,6 @@ private:
     // The property a log logs, read through the device's read path.
     bool ReadLoggedProperty(const BACnetDeviceObjectPropertyReference& reference, BACnetStackCallbackTable* callbacks,
                             BACnetStackErrorContainer& error, BACnetAbstractSyntaxType& value);
-    // The state (or record) a new object starts with, for the types of
-    // BACnetDBDeviceCreatedStates.def; nothing for the other types.
-    void CreateObjectRecord(std::uint32_t objectIdentifier);
     // A Notification Class's record, with Priority and Ack_Required from the
     // host's get callbacks when it gives them.
     void CreateNotificationClassRecord(std::uint32_t objectIdentifier);
@@ -1348,20 +1373,23 @@ private:
                            std::uint16_t networkNumber, std::uint8_t networkNumberQuality, std::uint32_t referencePort,
                            BACnetLogSite site, const char* storage, bool checkReferencePort);
     // What one pass of the loop hands its steps.
-    struct LoopPass {
-        std::uint64_t currentTime;    // system time, seconds
-        std::uint64_t monotonicTime;  // seconds of the clock durations are measured on
-        std::uint64_t elapsedMilliseconds;
-        BACnetStackCallbackTable* callbacks;
-        std::vector<BACnetChangedLog>* changedLogs;
-        BACnetDataLinkLayer* dataLinkLayer;
-    };
-    // The steps of the stepped types, one due state each; see
-    // BACnetDBDeviceSteppedStates.def.
-#define BACNET_STEPPED_STATE(objectType, step, folder) \
-    void step(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
-#include "stack/db/BACnetDBDeviceSteppedStates.def"
-#undef BACNET_STEPPED_STATE
+    using LoopPass = BACnetDeviceLoopPass;
+    // The steps of the stepped types, one due state each, which the types'
+    // behaviours call.
+    void StepTrendLog(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
+    void StepTrendLogMultiple(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
+    void StepEventLog(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
+    void StepNotificationForwarder(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
+    void StepCalendar(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
+    void StepSchedule(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
+    void StepLightingOutput(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
+    void StepBinaryLightingOutput(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
+    void StepTimer(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
+    void StepAveraging(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
+    void StepLoadControl(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
+    void StepAccessDoor(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
+    void StepAccessCredential(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
+    void StepAccessPoint(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     // One due log's step: a record when the log is due (logged when it
     // fails), its Total_Record_Count change noted, its next due time armed.
     void StepLog(std::uint32_t objectIdentifier, BACnetStackTrendLogBase& log, const LoopPass& pass);
@@ -1501,6 +1529,7 @@ private:
     std::unordered_map<std::uint32_t, BACnetDBObject> objectSettings_;
     BACnetStackStoredDBObjectPropertyValues storedValues_;
     std::unordered_map<std::uint16_t, BACnetStackObjectSetting> objectTypeSettings_;
+    const BACnetObjectTypeTable& objectTypes_;
     const BACnetStackDeviceOptions* defaultOptions_ = nullptr;
     BACnetStackDeviceOptions options_{false};
     std::bitset<kServiceCount> servicesSupported_;

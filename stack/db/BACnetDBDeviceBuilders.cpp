@@ -8,9 +8,9 @@
 #include "stack/datatypes/BACnetHostNPort.h"
 #include "stack/db/BACnetCallbackRefusal.h"
 #include "stack/db/BACnetDBDevice.h"
-#include "stack/db/BACnetDBDeviceHooks.h"
 #include "stack/db/BACnetDBPropertyAccess.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
+#include "stack/db/BACnetObjectTypeTable.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetObjectIdentifier.h"
 #include "stack/encoding/BACnetPrimitiveENUM.h"
@@ -294,10 +294,12 @@ bool BACnetDBDevice::BuildCommandablePresentValue(std::uint32_t objectIdentifier
         errorContainer->SetAbort(BACnetAbortReasonCode::kOther);
         return false;
     }
-    if (const std::optional<bool> answer =
-            BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetLightingOutputValue, this, objectIdentifier,
-                                      Property::kPresentValue, false, std::uint32_t{0}, errorContainer, value)) {
-        return *answer;
+    if (const BACnetObjectTypeBehaviour* behaviour = objectTypes_.Find(ObjectTypeOf(objectIdentifier))) {
+        const BACnetPropertyRead read{objectIdentifier, Property::kPresentValue, false, 0,
+                                      callbacks,        errorContainer,          value};
+        if (const std::optional<bool> answer = behaviour->CommandedPresentValue(*this, read)) {
+            return *answer;
+        }
     }
     BACnetAbstractSyntaxType slots;
     if (!PropertyAccess().GetPriorityArray(this, objectIdentifier, false, 0, callbacks, &slots)) {
@@ -328,8 +330,9 @@ bool BACnetDBDevice::BuildCurrentCommandPriority(std::uint32_t objectIdentifier,
         return false;
     }
     // An object whose state holds its priority array answers from it.
+    const BACnetObjectTypeBehaviour* behaviour = objectTypes_.Find(ObjectTypeOf(objectIdentifier));
     if (const std::optional<std::uint8_t> current =
-            BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetHeldCurrentCommandPriority, this, objectIdentifier)) {
+            behaviour != nullptr ? behaviour->HeldCurrentCommandPriority(*this, objectIdentifier) : std::nullopt) {
         return *current == 0 ? value->InsertObjectAndTakeOwnership(new (std::nothrow) BACnetPrimitiveNULL())
                              : value->InsertObjectAndTakeOwnership(new (std::nothrow) BACnetPrimitiveUINT(*current));
     }

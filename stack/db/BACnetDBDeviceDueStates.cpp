@@ -4,8 +4,7 @@
 // by instance, and runs each once.
 
 #include "stack/db/BACnetDBDevice.h"
-#include "stack/db/BACnetDBDeviceHooks.h"
-#include "stack/enums/BACnetObjectType.h"
+#include "stack/db/BACnetObjectTypeTable.h"
 
 #include <algorithm>
 #include <limits>
@@ -20,17 +19,6 @@ constexpr std::uint64_t kLongestDueSeconds = std::uint64_t{1} << 40;
 constexpr unsigned kRankShift = 32;
 constexpr std::uint64_t kIdentifierMask = std::numeric_limits<std::uint32_t>::max();
 
-// The table's position of a stepped type, counted from 1; 0 for any other.
-constexpr std::uint64_t SteppedRank(std::uint16_t objectType) {
-    std::uint64_t rank = 0;
-#define BACNET_STEPPED_STATE(type, step, folder) \
-    ++rank;                                      \
-    if (objectType == BACnetObjectType::type) return rank;
-#include "stack/db/BACnetDBDeviceSteppedStates.def"
-#undef BACNET_STEPPED_STATE
-    return 0;
-}
-
 }  // namespace
 
 void BACnetDBDevice::SetObjectStateDueNow(std::uint32_t objectIdentifier) {
@@ -38,7 +26,7 @@ void BACnetDBDevice::SetObjectStateDueNow(std::uint32_t objectIdentifier) {
 }
 
 void BACnetDBDevice::SetObjectStateDueAfter(std::uint32_t objectIdentifier, std::uint64_t milliseconds) {
-    if (SteppedRank(ObjectTypeOf(objectIdentifier)) == 0 ||
+    if (objectTypes_.DispatchOf(ObjectTypeOf(objectIdentifier)).stepRank == 0 ||
         objectStates_.find(objectIdentifier) == objectStates_.end()) {
         return;
     }
@@ -95,7 +83,8 @@ void BACnetDBDevice::StepDueObjectStates(const LoopPass& pass) {
     dueBatch_.clear();
     const auto end = dueObjectStates_.upper_bound({loopClockMilliseconds_, std::numeric_limits<std::uint32_t>::max()});
     for (auto entry = dueObjectStates_.begin(); entry != end; ++entry) {
-        dueBatch_.push_back(SteppedRank(ObjectTypeOf(entry->second)) << kRankShift | entry->second);
+        const std::uint64_t rank = objectTypes_.DispatchOf(ObjectTypeOf(entry->second)).stepRank;
+        dueBatch_.push_back(rank << kRankShift | entry->second);
         objectStateDueTimes_.erase(entry->second);
     }
     dueObjectStates_.erase(dueObjectStates_.begin(), end);
@@ -107,16 +96,9 @@ void BACnetDBDevice::StepDueObjectStates(const LoopPass& pass) {
         if (found == objectStates_.end()) {
             continue;
         }
-        BACnetStackObjectState* state = found->second.get();
-        switch (ObjectTypeOf(objectIdentifier)) {
-#define BACNET_STEPPED_STATE(type, step, folder)                                                    \
-    case BACnetObjectType::type:                                                                    \
-        BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::step, this, objectIdentifier, state, pass); \
-        break;
-#include "stack/db/BACnetDBDeviceSteppedStates.def"
-#undef BACNET_STEPPED_STATE
-            default:
-                break;
+        // Only the states of stepped types are ever due.
+        if (const BACnetObjectTypeBehaviour* behaviour = objectTypes_.Find(ObjectTypeOf(objectIdentifier))) {
+            behaviour->Step(*this, objectIdentifier, found->second.get(), pass);
         }
     }
 }

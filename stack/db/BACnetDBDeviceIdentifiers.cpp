@@ -4,9 +4,9 @@
 #include "stack/api/BACnetStackConstants.h"
 #include "stack/db/BACnetCompiledObjectTypes.h"
 #include "stack/db/BACnetDBDevice.h"
-#include "stack/db/BACnetDBDeviceHooks.h"
 #include "stack/db/BACnetDBPropertyAccess.h"
 #include "stack/db/BACnetDeviceStackInterface.h"
+#include "stack/db/BACnetObjectTypeTable.h"
 #include "stack/db/BACnetStackObjectState.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
@@ -90,14 +90,18 @@ void BACnetDBDevice::MoveObjectIdentifier(std::uint32_t oldObjectIdentifier, std
     const std::optional<std::uint64_t> due = GetObjectStateDueTime(oldObjectIdentifier);
     ClearObjectStateDue(oldObjectIdentifier);
     MoveEntry(objectStates_, oldObjectIdentifier, newObjectIdentifier);
-    BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::AttachNotificationForwarder, this, newObjectIdentifier,
-                              GetObjectState(newObjectIdentifier));
+    const BACnetObjectTypeBehaviour* behaviour = objectTypes_.Find(ObjectTypeOf(newObjectIdentifier));
+    if (behaviour != nullptr) {
+        behaviour->StateAttached(*this, newObjectIdentifier, GetObjectState(newObjectIdentifier));
+    }
     if (due.has_value()) {
         SetObjectStateDueAfter(newObjectIdentifier, *due > loopClockMilliseconds_ ? *due - loopClockMilliseconds_ : 0);
     }
     MoveEntry(alarmAndEventObjects_, oldObjectIdentifier, newObjectIdentifier);
     MoveEntry(alarmAndEventPendingQueue_, oldObjectIdentifier, newObjectIdentifier);
-    BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::AttachNotificationClass, this, newObjectIdentifier);
+    if (behaviour != nullptr) {
+        behaviour->ObjectMoved(*this, newObjectIdentifier);
+    }
     if (ObjectTypeOf(oldObjectIdentifier) == BACnetObjectType::kNetworkPort) {
         MoveEntry(networkPorts_, InstanceOf(oldObjectIdentifier), InstanceOf(newObjectIdentifier));
         if (scPortsOutOfService_.erase(InstanceOf(oldObjectIdentifier)) != 0) {
@@ -141,7 +145,9 @@ bool BACnetDBDevice::UpdateObjectIdentifier(std::uint32_t oldObjectIdentifier, s
         const std::uint32_t oldInstance = deviceInstance_;
         deviceInstance_ = newInstance;
         MoveObjectIdentifier(oldObjectIdentifier, newObjectIdentifier);
-        BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::MoveNotificationForwarders, this, oldInstance, newInstance);
+        for (const BACnetObjectTypeBehaviour* behaviour : objectTypes_.Behaviours()) {
+            behaviour->DeviceMoved(*this, oldInstance, newInstance);
+        }
         if (stackInterface_ != nullptr) {
             stackInterface_->UpdateDeviceInstanceInDataLinks(oldInstance, newInstance);
         }

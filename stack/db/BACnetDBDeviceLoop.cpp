@@ -7,7 +7,7 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/db/BACnetDBDevice.h"
-#include "stack/db/BACnetDBDeviceHooks.h"
+#include "stack/db/BACnetObjectTypeTable.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetDeviceEnumerations.h"
 
@@ -67,7 +67,9 @@ void BACnetDBDevice::Loop(std::uint64_t currentTime, BACnetStackCallbackTable* c
         milliseconds != nullptr ? lastLoopMilliseconds_ / kMillisecondsPerSecond : currentTime;
     const LoopPass pass{currentTime, monotonicTime, elapsed, callbacks, changedLogs, dataLinkLayer};
     if (firstPass || currentTime != previousTime) {
-        BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::ReplanOnLocalClockMove, this, pass);
+        for (const BACnetObjectTypeBehaviour* behaviour : objectTypes_.Behaviours()) {
+            behaviour->BeginPass(*this, pass);
+        }
     }
     StepDueObjectStates(pass);
     EndStalledBackupOrRestore(monotonicTime, callbacks);

@@ -6,9 +6,10 @@
 #include "stack/datatypes/BACnetTimeStamp.h"
 #include "stack/db/BACnetCallbackRefusal.h"
 #include "stack/db/BACnetDBDevice.h"
-#include "stack/db/BACnetDBDeviceHooks.h"
 #include "stack/db/BACnetDBPropertyAccess.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
+#include "stack/db/BACnetIntrinsicReportingRecord.h"
+#include "stack/db/BACnetObjectTypeTable.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveBOOL.h"
 #include "stack/encoding/BACnetPrimitiveBase.h"
@@ -185,6 +186,13 @@ bool BACnetDBDevice::GetGeneratedPropertyValue(std::uint32_t objectIdentifier, s
             break;
         default: break;
     }
+    // The type's own answer, then the intrinsic-reporting record's; the
+    // registration of the type says which comes first.
+    using ReadStage = BACnetObjectTypeTable::ReadStage;
+    const BACnetObjectTypeBehaviour* behaviour = objectTypes_.Find(objectType);
+    const ReadStage stage = objectTypes_.DispatchOf(objectType).read;
+    const BACnetPropertyRead read{objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex,
+                                  callbacks,        errorContainer,     value};
     std::optional<bool> answer;
     switch (objectType) {
         case ObjectType::kDevice:
@@ -199,74 +207,6 @@ bool BACnetDBDevice::GetGeneratedPropertyValue(std::uint32_t objectIdentifier, s
         case ObjectType::kNetworkPort:
             answer = GetNetworkPortValue(instance, propertyIdentifier, useArrayIndex, arrayIndex, callbacks,
                                          errorContainer, value);
-            break;
-        case ObjectType::kEventLog:
-            answer = BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetEventLogValue, this, objectIdentifier,
-                                               propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
-            break;
-        case ObjectType::kNotificationClass:
-            answer = BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetNotificationClassValue, this, instance,
-                                               propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
-            break;
-        case ObjectType::kTrendLog:
-        case ObjectType::kTrendLogMultiple:
-            answer = BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetTrendLogValue, this, objectIdentifier,
-                                               propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
-            break;
-        case ObjectType::kSchedule:
-        case ObjectType::kCalendar:
-            answer = BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetScheduleOrCalendarValue, this, objectIdentifier,
-                                               propertyIdentifier, useArrayIndex, arrayIndex, callbacks, errorContainer,
-                                               value);
-            break;
-        case ObjectType::kAveraging:
-        case ObjectType::kLoadControl:
-            answer =
-                BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetAveragingOrLoadControlValue, this, objectIdentifier,
-                                          propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
-            break;
-        case ObjectType::kBinaryLightingOutput:
-            answer =
-                BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetBinaryLightingOutputValue, this, objectIdentifier,
-                                          propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
-            break;
-        case ObjectType::kTimer:
-            answer = BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetTimerValue, this, objectIdentifier,
-                                               propertyIdentifier, useArrayIndex, arrayIndex, callbacks, errorContainer,
-                                               value);
-            break;
-        case ObjectType::kAccessCredential:
-        case ObjectType::kAccessUser:
-        case ObjectType::kAccessRights:
-        case ObjectType::kAccessZone:
-        case ObjectType::kCredentialDataInput:
-            answer = BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetAccessControlValue, this, objectIdentifier,
-                                               propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
-            break;
-        case ObjectType::kAccessDoor:
-            answer = BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetAccessDoorValue, this, objectIdentifier,
-                                               propertyIdentifier, useArrayIndex, arrayIndex, callbacks, errorContainer,
-                                               value);
-            break;
-        case ObjectType::kAccessPoint:
-            answer = BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetAccessPointValue, this, objectIdentifier,
-                                               propertyIdentifier, useArrayIndex, arrayIndex, callbacks, errorContainer,
-                                               value);
-            break;
-        case ObjectType::kLightingOutput:
-            answer = BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetLightingOutputValue, this, objectIdentifier,
-                                               propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
-            break;
-        case ObjectType::kChannel:
-        case ObjectType::kGroup:
-            answer = BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetChannelOrGroupValue, this, objectIdentifier,
-                                               propertyIdentifier, useArrayIndex, arrayIndex, callbacks, errorContainer,
-                                               value);
-            break;
-        case ObjectType::kLifeSafetyPoint:
-        case ObjectType::kLifeSafetyZone:
-            answer = BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetLifeSafetyValue, this, objectIdentifier,
-                                               propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
             break;
         case ObjectType::kEscalator:
         case ObjectType::kLift:
@@ -299,20 +239,20 @@ bool BACnetDBDevice::GetGeneratedPropertyValue(std::uint32_t objectIdentifier, s
             }
             break;
         }
-        default: break;
+        default:
+            if (behaviour != nullptr && stage == ReadStage::kBeforeIntrinsicReporting) {
+                answer = behaviour->ReadProperty(*this, read);
+            }
+            break;
     }
     if (!answer.has_value()) {
-        answer =
-            BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetAlarmAndEventValue, this, objectIdentifier,
-                                      propertyIdentifier, useArrayIndex, arrayIndex, callbacks, errorContainer, value);
+        if (const auto* record =
+                dynamic_cast<const BACnetIntrinsicReportingRecord*>(GetAlarmAndEventObject(objectIdentifier))) {
+            answer = record->ReadProperty(*this, read);
+        }
     }
-    if (!answer.has_value()) {
-        answer = BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetEnrollmentValue, this, objectIdentifier,
-                                           propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
-    }
-    if (!answer.has_value()) {
-        answer = BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::GetProgramValue, this, objectIdentifier,
-                                           propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
+    if (!answer.has_value() && behaviour != nullptr && stage == ReadStage::kAfterIntrinsicReporting) {
+        answer = behaviour->ReadProperty(*this, read);
     }
     if (answer.has_value()) {
         return *answer;

@@ -4,9 +4,10 @@
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/api/BACnetStackConstants.h"
 #include "stack/db/BACnetDBDevice.h"
-#include "stack/db/BACnetDBDeviceHooks.h"
 #include "stack/db/BACnetDatabase.h"
 #include "stack/db/BACnetDeviceStackInterface.h"
+#include "stack/db/BACnetIntrinsicReportingRecord.h"
+#include "stack/db/BACnetObjectTypeTable.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
@@ -61,81 +62,20 @@ bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t objectType, std::ui
         return SetNetworkPortProperty(objectInstance, propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks,
                                       errorContainer);
     }
-    if (objectType == ObjectType::kNotificationClass) {
-        if (const std::optional<bool> written =
-                BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::SetNotificationClassValue, this, objectInstance,
-                                          propertyIdentifier, useArrayIndex, arrayIndex, value, errorContainer)) {
-            return *written;
-        }
-    }
     BACnetStackErrorContainer local;
     BACnetStackErrorContainer* error = errorContainer != nullptr ? errorContainer : &local;
-    if (objectType == ObjectType::kTrendLog || objectType == ObjectType::kTrendLogMultiple) {
-        if (const std::optional<bool> written =
-                BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::SetTrendLogValue, this, objectIdentifier,
-                                          propertyIdentifier, value, callbacks, error)) {
+    // The type's own answer, before the properties common to every object or
+    // after the intrinsic-reporting record's, as the type is registered.
+    using WriteStage = BACnetObjectTypeTable::WriteStage;
+    const BACnetObjectTypeBehaviour* behaviour = objectTypes_.Find(objectType);
+    const WriteStage stage = objectTypes_.DispatchOf(objectType).write;
+    const BACnetPropertyWrite write{
+        objectIdentifier, propertyIdentifier, useArrayIndex, arrayIndex, priority, value, callbacks, error,
+        writeSource};
+    if (behaviour != nullptr && stage == WriteStage::kBeforeCommonProperties) {
+        if (const std::optional<bool> written = behaviour->WriteProperty(*this, write)) {
             return *written;
         }
-    }
-    if (const std::optional<bool> written =
-            BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::SetEventLogValue, this, objectIdentifier,
-                                      propertyIdentifier, value, callbacks, error)) {
-        return *written;
-    }
-    if (objectType == ObjectType::kSchedule || objectType == ObjectType::kCalendar) {
-        if (const std::optional<bool> written =
-                BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::SetScheduleOrCalendarValue, this, objectIdentifier,
-                                          propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks, error)) {
-            return *written;
-        }
-    }
-    if (objectType == ObjectType::kAveraging || objectType == ObjectType::kLoadControl) {
-        if (const std::optional<bool> written =
-                BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::SetAveragingOrLoadControlValue, this, objectIdentifier,
-                                          propertyIdentifier, useArrayIndex, arrayIndex, value, error)) {
-            return *written;
-        }
-    }
-    if (objectType == ObjectType::kBinaryLightingOutput) {
-        if (const std::optional<bool> written =
-                BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::SetBinaryLightingOutputValue, this, objectIdentifier,
-                                          propertyIdentifier, priority, value, callbacks, error, writeSource)) {
-            return *written;
-        }
-    }
-    if (const std::optional<bool> written =
-            BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::SetTimerValue, this, objectIdentifier, propertyIdentifier,
-                                      useArrayIndex, arrayIndex, value, callbacks, error)) {
-        return *written;
-    }
-    if (const std::optional<bool> written =
-            BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::SetAccessControlValue, this, objectIdentifier,
-                                      propertyIdentifier, value, callbacks, error)) {
-        return *written;
-    }
-    if (objectType == ObjectType::kAccessDoor) {
-        if (const std::optional<bool> written =
-                BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::SetAccessDoorValue, this, objectIdentifier,
-                                          propertyIdentifier, priority, value, callbacks, error, writeSource)) {
-            return *written;
-        }
-    }
-    if (objectType == ObjectType::kAccessPoint) {
-        if (const std::optional<bool> written =
-                BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::SetAccessPointValue, this, objectIdentifier,
-                                          propertyIdentifier, value, callbacks, error)) {
-            return *written;
-        }
-    }
-    if (const std::optional<bool> written =
-            BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::SetLightingOutputValue, this, objectIdentifier,
-                                      propertyIdentifier, priority, value, writeSource, callbacks, error)) {
-        return *written;
-    }
-    if (const std::optional<bool> written = BACnetDBDeviceHooks::Call(
-            &BACnetDBDeviceHooks::SetLifeSafetyValue, this, objectIdentifier, propertyIdentifier, useArrayIndex,
-            arrayIndex, priority, value, callbacks, error, writeSource)) {
-        return *written;
     }
     if (SetCommonPropertyValue(objectIdentifier, propertyIdentifier, value, error)) {
         return true;
@@ -143,20 +83,12 @@ bool BACnetDBDevice::SetGeneratedPropertyValue(std::uint16_t objectType, std::ui
     if (error->IsSet()) {
         return false;
     }
-    std::optional<bool> written =
-        BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::SetAlarmAndEventValue, this, objectIdentifier,
-                                  propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks, error);
-    if (!written.has_value()) {
-        written = BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::SetEnrollmentValue, this, objectIdentifier,
-                                            propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks, error);
+    std::optional<bool> written;
+    if (auto* record = dynamic_cast<BACnetIntrinsicReportingRecord*>(GetAlarmAndEventObject(objectIdentifier))) {
+        written = record->WriteProperty(*this, write);
     }
-    if (!written.has_value()) {
-        written = BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::SetProgramValue, this, objectIdentifier,
-                                            propertyIdentifier, useArrayIndex, arrayIndex, value, callbacks, error);
-    }
-    if (!written.has_value()) {
-        written = BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::SetChannelOrGroupValue, this, objectIdentifier,
-                                            propertyIdentifier, useArrayIndex, arrayIndex, value, error);
+    if (!written.has_value() && behaviour != nullptr && stage == WriteStage::kAfterIntrinsicReporting) {
+        written = behaviour->WriteProperty(*this, write);
     }
     return written.value_or(false);
 }

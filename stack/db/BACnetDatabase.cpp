@@ -3,6 +3,7 @@
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/app/BACnetStackSentConfirmedRequests.h"
 #include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetObjectTypeTable.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
@@ -13,8 +14,10 @@
 
 namespace ZyrBACnetStack {
 
-BACnetDatabase::BACnetDatabase(const BACnetDBPropertyAccess& propertyAccess)
-    : propertyAccess_(propertyAccess), sentConfirmedRequests_(new (std::nothrow) BACnetStackSentConfirmedRequests()) {}
+BACnetDatabase::BACnetDatabase(const BACnetDBPropertyAccess& propertyAccess, const BACnetObjectTypeTable& objectTypes)
+    : propertyAccess_(propertyAccess),
+      objectTypes_(objectTypes),
+      sentConfirmedRequests_(new (std::nothrow) BACnetStackSentConfirmedRequests()) {}
 
 BACnetDatabase::~BACnetDatabase() = default;
 
@@ -25,8 +28,12 @@ bool BACnetDatabase::AddDevice(std::uint32_t deviceInstance) {
     if (GetDevice(deviceInstance) != nullptr) {
         return true;
     }
-    std::unique_ptr<BACnetDBDevice> device(new (std::nothrow)
-                                               BACnetDBDevice(deviceInstance, propertyAccess_, &defaultOptions_));
+    if (!objectTypes_.IsComplete()) {
+        BACNET_LOG_ERROR("device [%u] is not added: the stack lacks the behaviour of an object type", deviceInstance);
+        return false;
+    }
+    std::unique_ptr<BACnetDBDevice> device(
+        new (std::nothrow) BACnetDBDevice(deviceInstance, propertyAccess_, objectTypes_, &defaultOptions_));
     if (device == nullptr) {
         BACNET_LOG_ERROR("out of memory");
         return false;

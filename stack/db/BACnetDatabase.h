@@ -18,6 +18,7 @@ namespace ZyrBACnetStack {
 class BACnetDBDevice;
 class BACnetDBPropertyAccess;
 class BACnetDataLinkLayer;
+class BACnetObjectTypeTable;
 struct BACnetChangedLog;
 struct BACnetStackCallbackTable;
 class BACnetStackNetworkKey;
@@ -42,13 +43,15 @@ public:
     static constexpr std::uint32_t kMaxInstance = 4194302;
 
     // The devices it makes read and write their properties through
-    // `propertyAccess`, which must outlive it.
-    explicit BACnetDatabase(const BACnetDBPropertyAccess& propertyAccess);
+    // `propertyAccess` and run the objects of the types `objectTypes` has
+    // behaviours for; both must outlive it.
+    BACnetDatabase(const BACnetDBPropertyAccess& propertyAccess, const BACnetObjectTypeTable& objectTypes);
     ~BACnetDatabase();
     BACnetDatabase(const BACnetDatabase&) = delete;
     BACnetDatabase& operator=(const BACnetDatabase&) = delete;
 
-    // True also when the device is there already. A device lives until it is
+    // True also when the device is there already; false, logged, while the
+    // object type table lacks the behaviour of a type the stack runs. A device lives until it is
     // deleted or the database goes; its address does not change meanwhile.
     bool AddDevice(std::uint32_t deviceInstance);
     BACnetDBDevice* GetDevice(std::uint32_t deviceInstance) const;
@@ -150,6 +153,7 @@ private:
 
     const BACnetDBPropertyAccess& propertyAccess_;
     BACnetStackInvokeIds invokeIds_;
+    const BACnetObjectTypeTable& objectTypes_;
     std::unique_ptr<BACnetStackSentConfirmedRequests> sentConfirmedRequests_;
     BACnetStackReceivedSegmentedResponses receivedSegmentedResponses_;
     BACnetStackCertificateManagementClient certificateManagementClient_;

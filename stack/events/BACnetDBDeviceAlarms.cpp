@@ -144,19 +144,6 @@ void SetAlarmPropertiesEnabled(BACnetDBDevice& device, std::uint32_t objectIdent
 
 }  // namespace
 
-void BACnetDBDevice::CreateObjectRecord(std::uint32_t objectIdentifier) {
-    switch (ObjectTypeOf(objectIdentifier)) {
-#define BACNET_CREATED_STATE(type, create) \
-    case ObjectType::type:                 \
-        create(objectIdentifier);          \
-        return;
-#include "stack/db/BACnetDBDeviceCreatedStates.def"
-#undef BACNET_CREATED_STATE
-        default:
-            return;
-    }
-}
-
 void BACnetDBDevice::CreateNotificationClassRecord(std::uint32_t objectIdentifier) {
     auto* record = new (std::nothrow) BACnetStackNotificationClass();
     if (record == nullptr) {

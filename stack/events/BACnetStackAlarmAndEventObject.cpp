@@ -2,6 +2,8 @@
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/datatypes/BACnetPropertyValue.h"
+#include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetObjectTypeBehaviour.h"
 #include "stack/db/BACnetPropertyAnswer.h"
 #include "stack/db/BACnetStackCOVSubscription.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -20,6 +22,7 @@
 #include "stack/enums/BACnetFaultFileProgramEnumerations.h"
 #include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/events/BACnetLifeSafetyFaultAlgorithm.h"
 #include "stack/events/BACnetStackNotificationClass.h"
 
 #include <new>
@@ -58,6 +61,35 @@ BACnetObjectBase* NewTransitionBits(const std::array<bool, BACnetStackAlarmAndEv
 
 BACnetStackAlarmAndEventObject::BACnetStackAlarmAndEventObject() {
     Reset();
+}
+
+std::optional<bool> BACnetStackAlarmAndEventObject::ReadProperty(const BACnetDBDevice& device,
+                                                                 const BACnetPropertyRead& read) const {
+    return device.GetAlarmAndEventValue(read.objectIdentifier, read.property, read.useArrayIndex, read.arrayIndex,
+                                        read.callbacks, read.error, read.value);
+}
+
+std::optional<bool> BACnetStackAlarmAndEventObject::WriteProperty(BACnetDBDevice& device,
+                                                                  const BACnetPropertyWrite& write) {
+    return device.SetAlarmAndEventValue(write.objectIdentifier, write.property, write.useArrayIndex, write.arrayIndex,
+                                        write.value, write.callbacks, write.error);
+}
+
+void BACnetStackAlarmAndEventObject::TakeAccessEvent(std::uint32_t objectIdentifier,
+                                                     std::uint32_t /*accessEventTag*/) const {
+    if (GetEventAlgorithmByEventType(BACnetEventType::kAccessEvent) == nullptr) {
+        BACNET_LOG_ERROR(
+            "ACCESS_EVENT algorithm not found for objectType=[%s], objectInstance=[%u] - call "
+            "SetIntrinsicAccessEventAlgorithm first",
+            BACnetLogName::ObjectType(BACnetDBDevice::ObjectTypeOf(objectIdentifier)).Text(),
+            BACnetDBDevice::InstanceOf(objectIdentifier));
+    }
+}
+
+void BACnetStackAlarmAndEventObject::TakeLifeSafetyMode(std::uint32_t mode) const {
+    if (auto* fault = dynamic_cast<BACnetLifeSafetyFaultAlgorithm*>(GetFaultAlgorithm())) {
+        fault->SetMode(mode);
+    }
 }
 
 BACnetStackAlarmAndEventObject::~BACnetStackAlarmAndEventObject() {

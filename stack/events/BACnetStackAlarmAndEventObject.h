@@ -2,11 +2,12 @@
 
 #include "stack/api/BACnetStackConstants.h"
 #include "stack/datatypes/BACnetTimeStamp.h"
-#include "stack/db/BACnetStackObjectState.h"
+#include "stack/db/BACnetIntrinsicReportingRecord.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetEventEnumerations.h"
 #include "stack/events/AlarmAlgorithmResult.h"
 #include "stack/events/BACnetFaultAlgorithm.h"
+#include "stack/objects/BACnetEventAlgorithmInputs.h"
 #include "stack/parameters/BACnetStackEventNotificationParameters.h"
 
 #include <array>
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <ctime>
 #include <memory>
+#include <optional>
 
 namespace ZyrBACnetStack {
 
@@ -35,7 +37,7 @@ struct BACnetStackCallbackTable;
 //
 // Transitions are numbered 0 to-offnormal, 1 to-fault, 2 to-normal in
 // every three-element member.
-class BACnetStackAlarmAndEventObject final : public BACnetStackObjectState {
+class BACnetStackAlarmAndEventObject final : public BACnetIntrinsicReportingRecord, public BACnetEventAlgorithmInputs {
     BACNET_LOG_CLASS(BACnetStackAlarmAndEventObject)
 public:
     enum Transition : std::uint8_t { kToOffnormal = 0, kToFault = 1, kToNormal = 2 };
@@ -48,6 +50,16 @@ public:
 
     // Every member back to its first value; the fault algorithm is deleted.
     void Reset();
+
+    // The alarm properties of the record's object, as the device's
+    // GetAlarmAndEventValue and SetAlarmAndEventValue answer them.
+    std::optional<bool> ReadProperty(const BACnetDBDevice& device, const BACnetPropertyRead& read) const override;
+    std::optional<bool> WriteProperty(BACnetDBDevice& device, const BACnetPropertyWrite& write) override;
+    // The record holds no event algorithm, so none takes the access event:
+    // that is logged. The fault algorithm of a Life Safety object takes its
+    // Mode.
+    void TakeAccessEvent(std::uint32_t objectIdentifier, std::uint32_t accessEventTag) const override;
+    void TakeLifeSafetyMode(std::uint32_t mode) const override;
 
     // Evaluates the object after a change of `propertyIdentifier` (or a
     // tick): the first-stage reliability the host reports, the configuration

@@ -2,7 +2,6 @@
 
 #include "stack/api/BACnetStackConstants.h"
 #include "stack/db/BACnetDBDevice.h"
-#include "stack/db/BACnetDBDeviceHooks.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetObjectFactoryClasses.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
@@ -15,6 +14,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/events/BACnetEventObjectTypes.h"
 #include "stack/network/BACnetBVLLBDTEntry.h"
 #include "stack/network/BACnetDataLinkIPv4.h"
 #include "stack/network/BACnetPacket.h"
@@ -22,9 +22,11 @@
 #include "stack/network/BACnetRouterEntry.h"
 #include "stack/network/BACnetStackClock.h"
 #include "stack/network/BACnetStackNetworkPortBase.h"
+#include "stack/objects/BACnetObjectTypes.h"
 #include "stack/sc/BACnetStackNetworkPortIpv4.h"
 #include "stack/sc/BACnetStackNetworkPortSC.h"
 #include "stack/services/BACnetBusinessLogic.h"
+#include "stack/services/BACnetServiceObjectTypes.h"
 #include "stack/services/BACnetServiceProcessors.h"
 
 #include <algorithm>
@@ -68,13 +70,18 @@ bool ReadStoredOctets(const BACnetDBDevice& device, std::uint32_t objectIdentifi
 }  // namespace
 
 BACnetInterface::BACnetInterface()
-    : servicesRegistered_(BACnetServiceProcessors::RegisterAll()),
+    : objectTypesRegistered_(RegisterObjectTypes(objectTypes_)),
+      servicesRegistered_(BACnetServiceProcessors::RegisterAll()),
       factoryClassesRegistered_(BACnetObjectFactoryClasses::RegisterAll()) {
-    BACnetDBDevice::RegisterObjectHooks(BACnetDBDeviceHooks::ToRegister());
-    BACnetDBDevice::RegisterEventHooks(BACnetDBDeviceHooks::ToRegister());
-    BACnetDBDevice::RegisterServiceHooks(BACnetDBDeviceHooks::ToRegister());
     networkLayer_.InitializeServices(&callbacks_, &database_);
     dataLinkLayer_.InitializeServices(&callbacks_, &database_, &networkLayer_, &applicationServices_, &iAmMaker_);
+}
+
+bool BACnetInterface::RegisterObjectTypes(BACnetObjectTypeTable& table) {
+    const bool objects = BACnetObjectTypes::RegisterAll(table);
+    const bool events = BACnetEventObjectTypes::RegisterAll(table);
+    const bool services = BACnetServiceObjectTypes::RegisterAll(table);
+    return objects && events && services;
 }
 
 BACnetInterface& BACnetInterface::Instance() {
@@ -100,6 +107,10 @@ bool BACnetInterface::AddDevice(std::uint32_t deviceInstance) {
     }
     if (!factoryClassesRegistered_) {
         BACNET_LOG_ERROR("the object factory lacks classes: the stack cannot decode every value");
+        return false;
+    }
+    if (!objectTypesRegistered_) {
+        BACNET_LOG_ERROR("an object type's behaviour was refused: the stack cannot run every object");
         return false;
     }
     if (database_.GetMainDevice() != nullptr) {

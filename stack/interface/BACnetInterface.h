@@ -7,6 +7,7 @@
 #include "stack/db/BACnetChangedLog.h"
 #include "stack/db/BACnetDatabase.h"
 #include "stack/db/BACnetDeviceStackInterface.h"
+#include "stack/db/BACnetObjectTypeTable.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/interface/BACnetReceivedFrame.h"
 #include "stack/network/BACnetNetworkLayer.h"
@@ -38,6 +39,9 @@ public:
 
     // The instance behind the function API, made before the program's entry runs.
     static BACnetInterface& Instance();
+    // Registers the behaviours of the object types of objects/, events/ and
+    // services/ into `table`; false when the table refused one (logged).
+    static bool RegisterObjectTypes(BACnetObjectTypeTable& table);
 
     // The one device of the stack; a second one is refused. It takes the
     // BACnet/SC UUID when one is set already.
@@ -285,7 +289,11 @@ private:
     BACnetNetworkLayer networkLayer_;
     BACnetDataLinkLayer dataLinkLayer_;
     BACnetReceivedFrame receivedFrame_;
-    BACnetDatabase database_{propertyAccess_};
+    BACnetObjectTypeTable objectTypes_;
+    // Whether the behaviour of every object type was registered; without
+    // them no device is added.
+    bool objectTypesRegistered_ = false;
+    BACnetDatabase database_{propertyAccess_, objectTypes_};
     BACnetStackCallbackTable callbacks_;
     // Whether every service processor was registered; without them no
     // device is added.

@@ -12,7 +12,6 @@
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/datatypes/BACnetDateTime.h"
 #include "stack/db/BACnetDBDevice.h"
-#include "stack/db/BACnetDBDeviceHooks.h"
 #include "stack/db/BACnetDBPropertyAccess.h"
 #include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/db/HostConfiguration.h"
@@ -21,6 +20,7 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/objects/BACnetEventAlgorithmInputs.h"
 #include "stack/objects/BACnetStackAccessPoint.h"
 
 #include <algorithm>
@@ -134,14 +134,10 @@ std::optional<bool> BACnetDBDevice::SetAccessPointValue(std::uint32_t objectIden
 
 void BACnetDBDevice::HandOverAccessEvent(std::uint32_t objectIdentifier, const BACnetStackAccessPoint& point) {
     // Only a point with intrinsic reporting has an algorithm to take it.
-    if (GetAlarmAndEventObject(objectIdentifier) == nullptr) {
-        return;
+    if (const auto* inputs =
+            dynamic_cast<const BACnetEventAlgorithmInputs*>(GetAlarmAndEventObject(objectIdentifier))) {
+        inputs->TakeAccessEvent(objectIdentifier, point.GetAccessEventTag());
     }
-    const BACnetDateTime& time = point.GetAccessEventTime();
-    BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::SetAccessEventContext, this, objectIdentifier,
-                              point.GetAccessEventTag(), time.GetDate().GetYear(), time.GetDate().GetMonth(),
-                              time.GetDate().GetDay(), time.GetDate().GetWeekday(), time.GetTime().GetHour(),
-                              time.GetTime().GetMinute(), time.GetTime().GetSecond(), time.GetTime().GetHundredths());
 }
 
 void BACnetDBDevice::ReportAccessEvent(std::uint32_t objectIdentifier, const BACnetStackAccessPoint& point,

@@ -11,7 +11,6 @@
 #include "stack/datatypes/BACnetValueSource.h"
 #include "stack/db/BACnetCallbackRefusal.h"
 #include "stack/db/BACnetDBDevice.h"
-#include "stack/db/BACnetDBDeviceHooks.h"
 #include "stack/db/BACnetDBPropertyAccess.h"
 #include "stack/db/BACnetDBPropertyProfile.h"
 #include "stack/db/BACnetDeviceStackInterface.h"
@@ -27,11 +26,13 @@
 #include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/objects/BACnetEventAlgorithmInputs.h"
 #include "stack/objects/BACnetStackLifeSafetyObject.h"
 #include "stack/objects/BACnetStackLifeSafetyZone.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <optional>
@@ -172,7 +173,7 @@ std::optional<bool> BACnetDBDevice::SetLifeSafetyValue(std::uint32_t objectIdent
             }
             copy.release();
         }
-        BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::PropagateLifeSafetyZones, this, callbacks);
+        PropagateLifeSafetyZones(callbacks);
         return true;
     }
     BACnetStackLifeSafetyObject* state = GetLifeSafetyObject(objectIdentifier);
@@ -182,7 +183,7 @@ std::optional<bool> BACnetDBDevice::SetLifeSafetyValue(std::uint32_t objectIdent
     if (!state->SetCoreProperty(propertyIdentifier, value, errorContainer, writeSource)) {
         return errorContainer->IsSet() ? std::optional<bool>(false) : std::nullopt;
     }
-    BACnetDBDeviceHooks::Call(&BACnetDBDeviceHooks::NotifyLifeSafetyObjectChanged, this, objectIdentifier, callbacks);
+    NotifyLifeSafetyObjectChanged(objectIdentifier, callbacks);
     return true;
 }
 
@@ -197,6 +198,81 @@ BACnetStackLifeSafetyObject* BACnetDBDevice::GetLifeSafetyObject(std::uint32_t o
 BACnetStackLifeSafetyZone* BACnetDBDevice::GetLifeSafetyZone(std::uint32_t instance) const {
     return dynamic_cast<BACnetStackLifeSafetyZone*>(
         GetObjectState(MakeObjectIdentifier(ObjectType::kLifeSafetyZone, instance)));
+}
+
+void BACnetDBDevice::HandleLifeSafetyChange(std::uint32_t objectIdentifier) {
+    const auto* inputs = dynamic_cast<const BACnetEventAlgorithmInputs*>(GetAlarmAndEventObject(objectIdentifier));
+    const BACnetStackLifeSafetyObject* lifeSafety = GetLifeSafetyObject(objectIdentifier);
+    if (inputs != nullptr && lifeSafety != nullptr) {
+        inputs->TakeLifeSafetyMode(lifeSafety->GetMode());
+    }
+    if (stackInterface_ != nullptr) {
+        stackInterface_->UpdateValue(deviceInstance_, objectIdentifier, BACnetPropertyIdentifier::kPresentValue);
+    }
+}
+
+void BACnetDBDevice::NotifyLifeSafetyObjectChanged(std::uint32_t objectIdentifier,
+                                                   BACnetStackCallbackTable* callbacks) {
+    HandleLifeSafetyChange(objectIdentifier);
+    if (!GetObjectStatesOfType(ObjectType::kLifeSafetyZone).empty()) {
+        PropagateLifeSafetyZones(callbacks);
+    }
+}
+
+void BACnetDBDevice::PropagateLifeSafetyZones(BACnetStackCallbackTable* callbacks) {
+    const auto zones = GetObjectStatesOfType(ObjectType::kLifeSafetyZone);
+    const auto count = static_cast<std::size_t>(std::distance(zones.begin(), zones.end()));
+    for (std::size_t pass = 0; pass <= count; ++pass) {
+        bool changed = false;
+        for (const auto& [identifier, state] : zones) {
+            changed = ReconcileLifeSafetyZone(InstanceOf(identifier), callbacks) || changed;
+        }
+        if (!changed) {
+            return;
+        }
+    }
+}
+
+bool BACnetDBDevice::ReconcileLifeSafetyZone(std::uint32_t zoneInstance, BACnetStackCallbackTable* callbacks) {
+    BACnetStackLifeSafetyZone* zone = GetLifeSafetyZone(zoneInstance);
+    if (zone == nullptr) {
+        return false;
+    }
+    const std::uint32_t zoneIdentifier = MakeObjectIdentifier(ObjectType::kLifeSafetyZone, zoneInstance);
+    if (callbacks == nullptr && stackInterface_ != nullptr) {
+        callbacks = stackInterface_->GetCallbacks();
+    }
+    bool outOfService = false;
+    if (callbacks != nullptr &&
+        PropertyAccess().GetPropertyBool(callbacks, this, zoneIdentifier, BACnetPropertyIdentifier::kOutOfService,
+                                         &outOfService) &&
+        outOfService) {
+        return false;
+    }
+    std::uint32_t presentValue = BACnetLifeSafetyState::kQuiet;
+    std::uint32_t trackingValue = BACnetLifeSafetyState::kQuiet;
+    for (const BACnetDeviceObjectReference& member : zone->GetZoneMembers()) {
+        if (member.HasDeviceIdentifier() && member.GetDeviceIdentifier().GetObjectInstance() != deviceInstance_) {
+            continue;
+        }
+        const BACnetPrimitiveObjectIdentifier& object = member.GetObjectIdentifier();
+        const BACnetStackLifeSafetyObject* state =
+            GetLifeSafetyObject(MakeObjectIdentifier(object.GetObjectType(), object.GetObjectInstance()));
+        if (state == nullptr) {
+            continue;
+        }
+        if (presentValue == BACnetLifeSafetyState::kQuiet) {
+            presentValue = state->GetPresentValue();
+        }
+        if (trackingValue == BACnetLifeSafetyState::kQuiet) {
+            trackingValue = state->GetTrackingValue();
+        }
+    }
+    const bool changed = zone->SetZoneValues(presentValue, trackingValue);
+    if (changed) {
+        HandleLifeSafetyChange(zoneIdentifier);
+    }
+    return changed;
 }
 
 }  // namespace ZyrBACnetStack

@@ -15,6 +15,7 @@
 #include "stack/services/BACnetApplicationServicesBinding.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
+#include "tests/support/StackObjectTypes.h"
 #include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
@@ -103,7 +104,7 @@ protected:
     }
 
     BACnetStackCallbackTable callbacks_;
-    BACnetDatabase database_{ZyrTest::TestPropertyAccess()};
+    BACnetDatabase database_{ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes()};
     BACnetNetworkLayer networkLayer_;
     const BACnetApplicationServicesBinding services_{};
     BACnetDataLinkLayer layer_;
@@ -556,7 +557,7 @@ TEST(BACnetMSTPPacket, MaxApduLengthOfMstp) {
 TEST(BACnetDataLinkLayerSetUp, RefusesMissingServices) {
     BACnetDataLinkLayer layer;
     BACnetStackCallbackTable callbacks;
-    BACnetDatabase database{ZyrTest::TestPropertyAccess()};
+    BACnetDatabase database{ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes()};
     BACnetNetworkLayer networkLayer;
     const BACnetApplicationServicesBinding services{};
     StackLogCapture log;

@@ -10,6 +10,7 @@
 #include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/support/CodecCheck.h"
 #include "tests/stack/support/FakePropertyHost.h"
+#include "tests/support/StackObjectTypes.h"
 #include "tests/support/TestPropertyAccess.h"
 
 #include <cstdint>
@@ -78,7 +79,7 @@ public:
 
     PropertyTestBed()
         : previous_(ZyrBACnetStack::BACnetDBPropertyProfile::UseProfileTable(kProfiles)),
-          device_(kDevice, ZyrTest::TestPropertyAccess()) {
+          device_(kDevice, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes()) {
         for (const auto& [type, instance] : {std::pair<std::uint16_t, std::uint32_t>{ObjectType::kAnalogInput, 1},
                                              {ObjectType::kAnalogOutput, 1},
                                              {ObjectType::kAnalogValue, 1},

@@ -17,6 +17,7 @@
 #include "stack/network/BACnetPacket.h"
 #include "stack/services/BACnetApplicationServicesBinding.h"
 #include "tests/support/OctetText.h"
+#include "tests/support/StackObjectTypes.h"
 #include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
@@ -194,7 +195,7 @@ protected:
     }
 
     BACnetStackCallbackTable callbacks_;
-    BACnetDatabase database_{ZyrTest::TestPropertyAccess()};
+    BACnetDatabase database_{ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes()};
     BACnetNetworkLayer networkLayer_;
     const BACnetApplicationServicesBinding services_{};
     BACnetRespondingStateMachine machine_;

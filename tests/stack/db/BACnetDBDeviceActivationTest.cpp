@@ -15,6 +15,7 @@
 #include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/support/FakePropertyHost.h"
 #include "tests/support/StackLogCapture.h"
+#include "tests/support/StackObjectTypes.h"
 #include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +42,7 @@ BACnetPrimitiveObjectIdentifier File(std::uint32_t instance) {
 // 11 to 13, behind a host that takes Network_Number.
 class PendingNetworkNumbers : public ::testing::Test {
 protected:
-    PendingNetworkNumbers() : device_(9, ZyrTest::TestPropertyAccess()) {
+    PendingNetworkNumbers() : device_(9, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes()) {
         for (std::uint32_t port = 1; port <= 3; ++port) {
             EXPECT_TRUE(device_.EnableNetworkPortIPv4Properties(port, Level::kBacnetApplication,
                                                                 static_cast<std::uint16_t>(port), 3, kNoPort));
@@ -109,7 +110,7 @@ TEST_F(PendingNetworkNumbers, AHostRefusalGivesBackWhatItHadConfirmed) {
 
 class PendingSecureConnectChanges : public ::testing::Test {
 protected:
-    PendingSecureConnectChanges() : device_(9, ZyrTest::TestPropertyAccess()) {
+    PendingSecureConnectChanges() : device_(9, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes()) {
         EXPECT_TRUE(device_.AddFileObject(1, true, false, BACnetFileAccessMethod::kStreamAccess));
         EXPECT_TRUE(device_.AddFileObject(2, true, false, BACnetFileAccessMethod::kStreamAccess));
         EXPECT_TRUE(device_.EnableNetworkPortSecureConnectProperties(2, Level::kBacnetApplication, 0, 0, kNoPort));

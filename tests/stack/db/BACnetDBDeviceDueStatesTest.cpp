@@ -3,6 +3,7 @@
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/db/BACnetStackObjectState.h"
 #include "stack/enums/BACnetObjectType.h"
+#include "tests/support/StackObjectTypes.h"
 #include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ class ForeignState : public BACnetStackObjectState {};
 
 class DueStates : public ::testing::Test {
 protected:
-    DueStates() : device_(5, ZyrTest::TestPropertyAccess()) {
+    DueStates() : device_(5, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes()) {
         callbacks_.CallbackGetSystemTimeMilliseconds = Milliseconds;
     }
     // An object with a state of its own, armed as setting it arms it.

@@ -12,6 +12,7 @@
 #include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/support/CodecCheck.h"
 #include "tests/stack/support/FakePropertyHost.h"
+#include "tests/support/StackObjectTypes.h"
 #include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ constexpr std::uint32_t kDevice = 260;
 // Device object; a fake host behind the callbacks.
 class GeneratedValuesBed {
 public:
-    GeneratedValuesBed() : device_(kDevice, TestPropertyAccess()) {
+    GeneratedValuesBed() : device_(kDevice, TestPropertyAccess(), ZyrTest::StackObjectTypes()) {
         for (const auto& [type, instance] : {std::pair<std::uint16_t, std::uint32_t>{ObjectType::kAnalogInput, 1},
                                             {ObjectType::kAnalogInput, 2},
                                             {ObjectType::kAnalogOutput, 1},

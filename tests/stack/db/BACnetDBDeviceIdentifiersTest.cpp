@@ -14,6 +14,7 @@
 #include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/support/CodecCheck.h"
 #include "tests/stack/support/FakePropertyHost.h"
+#include "tests/support/StackObjectTypes.h"
 #include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ BACnetAbstractSyntaxType* Real(float value) {
 
 // A device with Analog Input 1 and 2, Analog Value 1 and Event Enrollment 1.
 struct IdentifierBed {
-    IdentifierBed() : device(kDevice, TestPropertyAccess()) {
+    IdentifierBed() : device(kDevice, TestPropertyAccess(), ZyrTest::StackObjectTypes()) {
         for (const std::uint32_t object : {Id(ObjectType::kAnalogInput, 1), Id(ObjectType::kAnalogInput, 2),
                                            Id(ObjectType::kAnalogValue, 1), Id(ObjectType::kEventEnrollment, 1)}) {
             device.AddObject(object);

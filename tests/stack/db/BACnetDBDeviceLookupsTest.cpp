@@ -9,6 +9,7 @@
 #include "stack/network/BACnetNetworkParameters.h"
 #include "tests/stack/support/FakePropertyHost.h"
 #include "tests/support/StackLogCapture.h"
+#include "tests/support/StackObjectTypes.h"
 #include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ std::uint32_t Id(std::uint16_t objectType, std::uint32_t instance) {
 }
 
 TEST(BACnetDBDeviceLookups, InstancesOfATypeFromTheObjectList) {
-    BACnetDBDevice device(kDevice, ZyrTest::TestPropertyAccess());
+    BACnetDBDevice device(kDevice, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
     for (const std::uint32_t instance : {7u, 0u, 4194302u}) {
         ASSERT_TRUE(device.AddObject(Id(ObjectType::kAnalogValue, instance)));
     }
@@ -72,7 +73,7 @@ TEST(BACnetDBDeviceLookups, TheUtcOffsetIsSignedMinutesLessAnHourInDaylightSavin
     };
     for (const Case& c : cases) {
         FakePropertyHost host;
-        BACnetDBDevice device(kDevice, ZyrTest::TestPropertyAccess());
+        BACnetDBDevice device(kDevice, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
         const std::uint32_t self = device.GetDeviceObjectIdentifier();
         if (c.utcOffset.has_value()) {
             ASSERT_TRUE(device.SetPropertyEnabled(self, Property::kUtcOffset, true));
@@ -88,7 +89,8 @@ TEST(BACnetDBDeviceLookups, TheUtcOffsetIsSignedMinutesLessAnHourInDaylightSavin
         EXPECT_EQ(device.GetUtcOffset(&host.Callbacks()), c.expected)
             << c.utcOffset.value_or(0) << " " << c.daylightSavings.value_or(false);
     }
-    EXPECT_EQ(BACnetDBDevice(kDevice, ZyrTest::TestPropertyAccess()).GetUtcOffset(nullptr), 0);
+    EXPECT_EQ(BACnetDBDevice(kDevice, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes()).GetUtcOffset(nullptr),
+              0);
 }
 
 TEST(BACnetDBDeviceLookups, TheLocalDateWithItsWeekday) {
@@ -108,7 +110,7 @@ TEST(BACnetDBDeviceLookups, TheLocalDateWithItsWeekday) {
     };
     for (const Case& c : cases) {
         FakePropertyHost host;
-        BACnetDBDevice device(kDevice, ZyrTest::TestPropertyAccess());
+        BACnetDBDevice device(kDevice, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
         ASSERT_TRUE(device.SetPropertyEnabled(device.GetDeviceObjectIdentifier(), Property::kLocalDate, true));
         host.Hold(ObjectType::kDevice, kDevice, Property::kLocalDate, c.date);
         std::uint16_t year = 0;
@@ -125,7 +127,7 @@ TEST(BACnetDBDeviceLookups, TheLocalDateWithItsWeekday) {
     }
     // Unreadable: not enabled on the Device object.
     FakePropertyHost host;
-    BACnetDBDevice device(kDevice, ZyrTest::TestPropertyAccess());
+    BACnetDBDevice device(kDevice, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
     std::uint16_t year = 0;
     std::uint8_t month = 0, day = 0, weekday = 0;
     ZyrTest::StackLogCapture log;
@@ -135,7 +137,7 @@ TEST(BACnetDBDeviceLookups, TheLocalDateWithItsWeekday) {
 
 TEST(BACnetDBDeviceLookups, TheBipAddressOfANetworkPort) {
     FakePropertyHost host;
-    BACnetDBDevice device(kDevice, ZyrTest::TestPropertyAccess());
+    BACnetDBDevice device(kDevice, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
     ASSERT_TRUE(device.EnableNetworkPortIPv4Properties(1, Level::kBacnetApplication, 0, 0, kNoPort));
     ASSERT_TRUE(device.EnableNetworkPortIPv4Properties(2, Level::kProtocol, 0, 0, kNoPort));
     ASSERT_TRUE(device.EnableNetworkPortSecureConnectProperties(3, Level::kBacnetApplication, 0, 0, kNoPort));
@@ -164,7 +166,7 @@ TEST(BACnetDBDeviceLookups, TheBipAddressOfANetworkPort) {
 
 TEST(BACnetDBDeviceLookups, TheNetworkPortAMessageCameThrough) {
     FakePropertyHost host;
-    BACnetDBDevice device(kDevice, ZyrTest::TestPropertyAccess());
+    BACnetDBDevice device(kDevice, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
     BACnetNetworkParameters message;
     ASSERT_TRUE(message.SetNetworkType(BACnetStackNetworkType::kSC));
     std::uint32_t port = 0;

@@ -4,6 +4,7 @@
 #include "stack/enums/BACnetDeviceEnumerations.h"
 #include "stack/interface/BACnetInterface.h"
 #include "tests/support/StackLogCapture.h"
+#include "tests/support/StackObjectTypes.h"
 #include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ bool CompleteRestore(std::uint32_t device, bool aborted) {
 
 class DeviceLoop : public ::testing::Test {
 protected:
-    DeviceLoop() : device_(5, ZyrTest::TestPropertyAccess()) {
+    DeviceLoop() : device_(5, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes()) {
         completes = true;
         completions.clear();
         callbacks_.CallbackCompleteBackup = CompleteBackup;

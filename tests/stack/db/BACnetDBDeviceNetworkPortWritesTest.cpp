@@ -17,6 +17,7 @@
 #include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/support/FakePropertyHost.h"
 #include "tests/support/StackLogCapture.h"
+#include "tests/support/StackObjectTypes.h"
 #include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +93,7 @@ protected:
     static constexpr std::uint32_t kMstp = 4;
     static constexpr std::uint32_t kVirtual = 5;
 
-    NetworkPortWrites() : device_(9, ZyrTest::TestPropertyAccess()) {
+    NetworkPortWrites() : device_(9, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes()) {
         commandCalls.clear();
         commandRefusal.reset();
         host_.Callbacks().CallbackReinitializeDevice = Reinitialize;

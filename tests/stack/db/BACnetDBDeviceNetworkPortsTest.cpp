@@ -14,6 +14,7 @@
 #include "stack/sc/BACnetStackNetworkPortIpv4.h"
 #include "tests/stack/support/FakePropertyHost.h"
 #include "tests/support/StackLogCapture.h"
+#include "tests/support/StackObjectTypes.h"
 #include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,7 @@ bool Enable(BACnetDBDevice& device, std::uint8_t type, std::uint32_t instance, s
 }
 
 TEST(BACnetDBDeviceNetworkPorts, ASecureConnectPortHasItsPropertySet) {
-    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
     ASSERT_TRUE(Enable(device, Type::kSecureConnect, 2, Level::kBacnetApplication, 0, 0, kNoPort));
     const std::uint32_t port = Port(2);
     const std::set<std::uint32_t> writable = {
@@ -129,7 +130,7 @@ TEST(BACnetDBDeviceNetworkPorts, EachTypeAndLevelGetsItsOwnProperties) {
          {Property::kScPrimaryHubUri}},
     };
     for (const Case& c : cases) {
-        BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
+        BACnetDBDevice device(1, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
         ASSERT_TRUE(Enable(device, c.type, 3, c.level)) << unsigned{c.type} << "/" << c.level;
         for (const std::uint32_t property : c.enabled) {
             EXPECT_TRUE(device.IsPropertyEnabled(Port(3), property)) << unsigned{c.type} << ": " << property;
@@ -139,7 +140,7 @@ TEST(BACnetDBDeviceNetworkPorts, EachTypeAndLevelGetsItsOwnProperties) {
         }
     }
     // The BACnet/IP port's foreign-device settings are writable.
-    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
     ASSERT_TRUE(Enable(device, Type::kIpv4, 3, Level::kBacnetApplication));
     EXPECT_TRUE(IsWritable(device, Port(3), Property::kFdBbmdAddress));
     EXPECT_TRUE(IsWritable(device, Port(3), Property::kFdSubscriptionLifetime));
@@ -148,7 +149,7 @@ TEST(BACnetDBDeviceNetworkPorts, EachTypeAndLevelGetsItsOwnProperties) {
 
 TEST(BACnetDBDeviceNetworkPorts, MstpFrameSettingsAreWritableOnlyWithWriteProperty) {
     for (const bool offered : {false, true}) {
-        BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
+        BACnetDBDevice device(1, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
         ASSERT_TRUE(device.SetServiceEnabled(kWritePropertyBit, offered));
         ASSERT_TRUE(Enable(device, Type::kMstp, 1, Level::kBacnetApplication));
         EXPECT_TRUE(device.IsPropertyEnabled(Port(1), Property::kMaxManager));
@@ -176,14 +177,14 @@ TEST(BACnetDBDeviceNetworkPorts, RefusesWhatItCannotMake) {
         {Type::kEthernet, Level::kPhysical, 7, "invalid referencePort supplied for BACnetStackNetworkPortBase (ethernet)"},
     };
     for (const Case& c : cases) {
-        BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
+        BACnetDBDevice device(1, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
         ZyrTest::StackLogCapture log;
         EXPECT_FALSE(Enable(device, c.type, 3, c.level, 0, 0, c.referencePort)) << c.line;
         EXPECT_TRUE(log.Contains(c.line)) << log.Text();
         EXPECT_EQ(device.GetNetworkPort(3), nullptr);
     }
     // A B/IP or MS/TP port does not look at the reference port.
-    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
     EXPECT_TRUE(Enable(device, Type::kIpv4, 3, Level::kBacnetApplication, 0, 0, 7));
     EXPECT_TRUE(Enable(device, Type::kMstp, 4, Level::kBacnetApplication, 0, 0, 7));
     // A port that is there already answers true before any check.
@@ -194,7 +195,7 @@ TEST(BACnetDBDeviceNetworkPorts, RefusesWhatItCannotMake) {
 }
 
 TEST(BACnetDBDeviceNetworkPorts, TheDatabaseDeletesAPortItCouldNotEnable) {
-    BACnetDatabase database{ZyrTest::TestPropertyAccess()};
+    BACnetDatabase database{ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes()};
     ASSERT_TRUE(database.AddDevice(1));
     BACnetDBDevice* device = database.GetDevice(1);
     const std::uint32_t revision = device->GetDatabaseRevision();
@@ -215,7 +216,7 @@ TEST(BACnetDBDeviceNetworkPorts, TheDatabaseDeletesAPortItCouldNotEnable) {
 }
 
 TEST(BACnetDBDeviceNetworkPorts, ForeignDeviceModeGoesToTheFirstBipApplicationPort) {
-    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
     {
         ZyrTest::StackLogCapture log;
         EXPECT_FALSE(device.EnableNetworkPortForeignDeviceProperties(nullptr));

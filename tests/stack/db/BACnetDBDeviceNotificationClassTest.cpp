@@ -10,6 +10,7 @@
 #include "stack/events/BACnetStackNotificationClass.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/support/FakePropertyHost.h"
+#include "tests/support/StackObjectTypes.h"
 #include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +85,7 @@ protected:
     }
 
     BACnetStackDeviceOptions options_;
-    BACnetDBDevice device_{kSelf, ZyrTest::TestPropertyAccess(), &options_};
+    BACnetDBDevice device_{kSelf, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes(), &options_};
     ZyrTest::FakePropertyHost host_;
 };
 

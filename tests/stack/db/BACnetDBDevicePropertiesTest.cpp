@@ -5,6 +5,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "tests/stack/support/CodecCheck.h"
+#include "tests/support/StackObjectTypes.h"
 #include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,7 @@ using Property = BACnetPropertyIdentifier;
 // The value a property has when no source gives one: the Device object's
 // defaults, the three every object has, else the datatype's neutral value.
 TEST(BACnetDBDeviceProperties, GivesTheDefaultOfAProperty) {
-    BACnetDBDevice device(5, ZyrTest::TestPropertyAccess());
+    BACnetDBDevice device(5, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
     const std::uint32_t deviceObject = device.GetDeviceObjectIdentifier();
     const std::uint32_t analogValue = BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kAnalogValue, 1);
     const struct {

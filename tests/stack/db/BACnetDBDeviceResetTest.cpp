@@ -6,6 +6,7 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/sc/BACnetStackNetworkPortIpv4.h"
 #include "tests/stack/support/CodecCheck.h"
+#include "tests/support/StackObjectTypes.h"
 #include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ constexpr std::uint32_t kNoPort = 4194303;
 // bacnet-application level goes back to normal; the ports passed over are
 // noted.
 TEST(BACnetDBDeviceReset, EndsTheForeignDeviceRegistrationOfTheFirstIpPort) {
-    BACnetDBDevice device(1, TestPropertyAccess());
+    BACnetDBDevice device(1, TestPropertyAccess(), ZyrTest::StackObjectTypes());
     ASSERT_TRUE(device.EnableNetworkPortMSTPProperties(1, kLevel, 0, 0, kNoPort));
     ASSERT_TRUE(device.EnableNetworkPortIPv4Properties(2, kLevel, 0, 0, kNoPort));
     auto* ipv4 = dynamic_cast<BACnetStackNetworkPortIpv4*>(device.GetNetworkPort(2));
@@ -38,7 +39,7 @@ TEST(BACnetDBDeviceReset, EndsTheForeignDeviceRegistrationOfTheFirstIpPort) {
     EXPECT_EQ(ipv4->GetBacnetIpMode(), BACnetIPMode::kNormal);
     EXPECT_TRUE(Contains(log, "FYI: NetworkPort object 1 is not of ipv4 or ipv6 type")) << log;
 
-    BACnetDBDevice secureConnectOnly(2, TestPropertyAccess());
+    BACnetDBDevice secureConnectOnly(2, TestPropertyAccess(), ZyrTest::StackObjectTypes());
     ASSERT_TRUE(secureConnectOnly.EnableNetworkPortSecureConnectProperties(3, kLevel, 0, 0, kNoPort));
     const std::string refused =
         CaptureStackLog([&] { reset = secureConnectOnly.ResetNetworkPortForeignDeviceProperties(); });
@@ -50,7 +51,7 @@ TEST(BACnetDBDeviceReset, EndsTheForeignDeviceRegistrationOfTheFirstIpPort) {
 
 // The checks of a list read, in their order.
 TEST(BACnetDBDeviceReset, ChecksTheObjectAndPropertyOfAListRead) {
-    BACnetDBDevice device(1, TestPropertyAccess());
+    BACnetDBDevice device(1, TestPropertyAccess(), ZyrTest::StackObjectTypes());
     device.AddObject(BACnetDBDevice::MakeObjectIdentifier(ObjectType::kTrendLog, 1));
     device.AddObject(BACnetDBDevice::MakeObjectIdentifier(ObjectType::kAnalogValue, 1));
     const struct {

@@ -15,6 +15,7 @@
 #include "stack/interface/BACnetInterface.h"
 #include "stack/network/BACnetStackNetworkPortBase.h"
 #include "tests/support/StackLogCapture.h"
+#include "tests/support/StackObjectTypes.h"
 #include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
@@ -72,7 +73,7 @@ std::vector<std::uint32_t> Objects(const BACnetDBDevice& device) {
 
 TEST(BACnetDBDevice, ANewDevice) {
     const BACnetStackDeviceOptions defaults;
-    BACnetDBDevice device(5, ZyrTest::TestPropertyAccess(), &defaults);
+    BACnetDBDevice device(5, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes(), &defaults);
     const std::uint32_t self = Id(ObjectType::kDevice, 5);
     EXPECT_EQ(device.GetDeviceInstance(), 5u);
     EXPECT_EQ(device.GetDeviceObjectIdentifier(), self);
@@ -99,12 +100,13 @@ TEST(BACnetDBDevice, ANewDevice) {
     EXPECT_FALSE(device.IsPropertyEnabled(self, Property::kLocalDate));
     // The options fall back on the defaults.
     EXPECT_EQ(device.GetOption(BACnetStackDeviceOptions::kWhoIsRepeatSeconds), 3600u);
-    EXPECT_EQ(BACnetDBDevice(6, ZyrTest::TestPropertyAccess()).GetOption(BACnetStackDeviceOptions::kWhoIsRepeatSeconds),
+    EXPECT_EQ(BACnetDBDevice(6, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes())
+                  .GetOption(BACnetStackDeviceOptions::kWhoIsRepeatSeconds),
               BACnetStackDeviceOptions::kNoValue);
 }
 
 TEST(BACnetDBDevice, AddingCountsOnceAndMarksTheTypeSupported) {
-    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
     const std::uint32_t input = Id(ObjectType::kAnalogInput, 1);
     EXPECT_FALSE(device.IsObjectTypeSupported(ObjectType::kAnalogInput));
     ASSERT_TRUE(device.AddObject(input, true, false));
@@ -145,7 +147,7 @@ TEST(BACnetDBDevice, TheFourKindsOfFileObject) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.writable) + " " + std::to_string(c.accessMethod));
-        BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
+        BACnetDBDevice device(1, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
         const std::uint32_t file = Id(ObjectType::kFile, 4);
         ASSERT_TRUE(device.AddFileObject(4, c.writable, false, c.accessMethod));
         EXPECT_TRUE(device.ObjectExists(file));
@@ -166,7 +168,7 @@ TEST(BACnetDBDevice, TheFourKindsOfFileObject) {
 }
 
 TEST(BACnetDBDevice, FileObjectRefusalsAddNothing) {
-    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
     const struct {
         std::uint32_t instance;
         std::uint8_t accessMethod;
@@ -188,7 +190,7 @@ TEST(BACnetDBDevice, FileObjectRefusalsAddNothing) {
 }
 
 TEST(BACnetDBDevice, ConfigurationFilesAreListedOnceAndNotCounted) {
-    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
     ASSERT_TRUE(device.AddFileObject(3, true, true, kStream));
     ASSERT_TRUE(device.AddFileObject(3, true, true, kStream));
     ASSERT_TRUE(device.AddFileObject(1, false, true, kRecord));
@@ -208,7 +210,7 @@ TEST(BACnetDBDevice, ConfigurationFilesAreListedOnceAndNotCounted) {
 }
 
 TEST(BACnetDBDevice, DeletingAnObjectTakesWhatTheStackKeptForIt) {
-    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
     const std::uint32_t log = Id(ObjectType::kEventLog, 1);
     ASSERT_TRUE(device.AddObject(log, true, false));
     ASSERT_TRUE(device.SetPropertyEnabled(log, Property::kDescription, true));
@@ -243,7 +245,7 @@ TEST(BACnetDBDevice, DeletingAnObjectTakesWhatTheStackKeptForIt) {
 }
 
 TEST(BACnetDBDevice, DeletingTheDeviceItselfOrNothingChangesNothing) {
-    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
     {
         ZyrTest::StackLogCapture log;
         EXPECT_FALSE(device.DeleteObject(Id(ObjectType::kDevice, 1), true));
@@ -259,7 +261,7 @@ TEST(BACnetDBDevice, DeletingTheDeviceItselfOrNothingChangesNothing) {
 }
 
 TEST(BACnetDBDevice, ANewStateOrRecordReplacesTheOldOneWithItsEntries) {
-    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
     const std::uint32_t forwarder = Id(ObjectType::kNotificationForwarder, 1);
     int destroyed = 0;
     EXPECT_FALSE(device.SetObjectStateAndTakeControl(forwarder, nullptr));
@@ -290,7 +292,7 @@ TEST(BACnetDBDevice, ANewStateOrRecordReplacesTheOldOneWithItsEntries) {
 }
 
 TEST(BACnetDBDevice, DeletingANetworkPortDropsItsStorage) {
-    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
     ASSERT_TRUE(device.EnableNetworkPortMSTPProperties(3, BACnetProtocolLevel::kBacnetApplication, 0, 0, 4194303));
     ASSERT_NE(device.GetNetworkPort(3), nullptr);
     EXPECT_TRUE(device.ObjectExists(Id(ObjectType::kNetworkPort, 3)));
@@ -299,7 +301,7 @@ TEST(BACnetDBDevice, DeletingANetworkPortDropsItsStorage) {
 }
 
 TEST(BACnetDBDevice, APropertyIsEnabledForTheTypeTheObjectOrByItsProfile) {
-    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
     const std::uint32_t one = Id(ObjectType::kAnalogInput, 1);
     const std::uint32_t two = Id(ObjectType::kAnalogInput, 2);
     ASSERT_TRUE(device.AddObject(one, true, false));
@@ -329,7 +331,7 @@ TEST(BACnetDBDevice, APropertyIsEnabledForTheTypeTheObjectOrByItsProfile) {
 }
 
 TEST(BACnetDBDevice, TheTypeSettingsProfileComesBeforeTheObjects) {
-    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
     const std::uint32_t input = Id(ObjectType::kAnalogInput, 1);
     ASSERT_TRUE(device.AddObject(input, true, false));
     ASSERT_TRUE(device.SetPropertyWritable(input, Property::kPresentValue, true));
@@ -353,7 +355,7 @@ TEST(BACnetDBDevice, TheTypeSettingsProfileComesBeforeTheObjects) {
 }
 
 TEST(BACnetDBDevice, MakingAPropertyWritable) {
-    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
     const std::uint32_t input = Id(ObjectType::kAnalogInput, 1);
     ASSERT_TRUE(device.AddObject(input, true, false));
     // A required property needs no enabling first.
@@ -385,7 +387,7 @@ TEST(BACnetDBDevice, MakingAPropertyWritable) {
 }
 
 TEST(BACnetDBDevice, MakingAPropertyWritableForAType) {
-    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
     ASSERT_TRUE(device.AddObject(Id(ObjectType::kAnalogInput, 1), true, false));
     // A required property is enabled for the type on the way.
     ASSERT_TRUE(device.SetPropertyByObjectTypeWritable(ObjectType::kAnalogInput, Property::kOutOfService, true));
@@ -408,7 +410,7 @@ TEST(BACnetDBDevice, MakingAPropertyWritableForAType) {
 }
 
 TEST(BACnetDBDevice, PropertyLists) {
-    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
     const std::uint32_t input = Id(ObjectType::kAnalogInput, 1);
     ASSERT_TRUE(device.AddObject(input, true, false));
     ASSERT_TRUE(device.SetPropertyEnabled(input, Property::kReliability, true));
@@ -450,7 +452,7 @@ TEST(BACnetDBDevice, ObjectTypesSupported) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.objectType);
-        BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
+        BACnetDBDevice device(1, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
         if (c.added) {
             ASSERT_TRUE(device.AddObject(Id(c.objectType, 1), true, false));
         }
@@ -464,12 +466,11 @@ TEST(BACnetDBDevice, ServiceChoicesAndTheirBits) {
     // The bit of each confirmed and unconfirmed service choice, by choice;
     // none for a choice without one.
     constexpr std::optional<std::uint32_t> n = std::nullopt;
-    const std::optional<std::uint32_t> confirmed[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
-                                                      12, n,  14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
-                                                      n,  n,  35, 37, 38, 39, 41, 42, n,  n,  n,  n};
-    const std::optional<std::uint32_t> unconfirmed[] = {26, 27, 28, 29, 30, 31, 32, 33,
-                                                        34, 36, 40, 43, 46, 47, 48, n};
-    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
+    const std::optional<std::uint32_t> confirmed[] = {0,  1, 2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
+                                                      12, n, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23,
+                                                      n,  n, 35, 37, 38, 39, 41, 42, n,  n,  n,  n};
+    const std::optional<std::uint32_t> unconfirmed[] = {26, 27, 28, 29, 30, 31, 32, 33, 34, 36, 40, 43, 46, 47, 48, n};
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
     const auto check = [&device](std::uint32_t choice, std::optional<std::uint32_t> bit, bool isConfirmed) {
         SCOPED_TRACE(std::to_string(choice) + (isConfirmed ? " confirmed" : " unconfirmed"));
         const auto supported = [&] {
@@ -504,7 +505,7 @@ TEST(BACnetDBDevice, ServiceChoicesAndTheirBits) {
 }
 
 TEST(BACnetDBDevice, ServicesSwitchTheirDeviceProperties) {
-    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
     const std::uint32_t self = device.GetDeviceObjectIdentifier();
     const std::uint32_t timeProperties[] = {Property::kLocalDate, Property::kLocalTime, Property::kUtcOffset,
                                             Property::kDaylightSavingsStatus};
@@ -526,7 +527,7 @@ TEST(BACnetDBDevice, ServicesSwitchTheirDeviceProperties) {
 }
 
 TEST(BACnetDBDevice, NetworkPortsShowNetworkNumberAndRoutingTable) {
-    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
     const std::uint32_t mstp = Id(ObjectType::kNetworkPort, 1);
     const std::uint32_t physical = Id(ObjectType::kNetworkPort, 2);
     ASSERT_TRUE(device.EnableNetworkPortMSTPProperties(1, BACnetProtocolLevel::kBacnetApplication, 5, 0, 4194303));
@@ -547,11 +548,12 @@ TEST(BACnetDBDevice, NetworkPortsShowNetworkNumberAndRoutingTable) {
     EXPECT_FALSE(device.IsPropertyEnabled(mstp, Property::kRoutingTable));
     EXPECT_FALSE(device.IsPropertyEnabled(physical, Property::kRoutingTable));
     // Without ports there is nothing to make writable.
-    EXPECT_TRUE(BACnetDBDevice(2, ZyrTest::TestPropertyAccess()).SetNetworkNumberWritable());
+    EXPECT_TRUE(
+        BACnetDBDevice(2, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes()).SetNetworkNumberWritable());
 }
 
 TEST(BACnetDBDevice, OnlyValidValuesAreStored) {
-    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
     const std::uint32_t self = device.GetDeviceObjectIdentifier();
     {
         ZyrTest::StackLogCapture log;
@@ -576,7 +578,7 @@ TEST(BACnetDBDevice, OnlyValidValuesAreStored) {
 
 TEST(BACnetDBDevice, ResetEmptiesEverything) {
     const BACnetStackDeviceOptions defaults;
-    BACnetDBDevice device(7, ZyrTest::TestPropertyAccess(), &defaults);
+    BACnetDBDevice device(7, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes(), &defaults);
     const std::uint32_t self = device.GetDeviceObjectIdentifier();
     const std::uint32_t schedule = Id(ObjectType::kSchedule, 1);
     int destroyed = 0;
@@ -625,7 +627,7 @@ TEST(BACnetDBDevice, ResetEmptiesEverything) {
 }
 
 TEST(BACnetDBDevice, Queues) {
-    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
     device.AddToPendingReliabilityQueue(3);
     device.AddToPendingReliabilityQueue(3);
     device.AddToPendingReliabilityQueue(2);
@@ -645,7 +647,7 @@ TEST(BACnetDBDevice, Queues) {
 }
 
 TEST(BACnetDBDevice, ANewInstanceTakesTheDeviceObjectsOverridesAndValues) {
-    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
     ASSERT_TRUE(device.SetPropertyEnabled(Id(ObjectType::kDevice, 1), Property::kDescription, true));
     ASSERT_TRUE(device.SetStoredDBValueAndTakeOwnership(Id(ObjectType::kDevice, 1), Property::kDescription,
                                                         Unsigned(4)));

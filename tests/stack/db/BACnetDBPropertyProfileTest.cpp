@@ -12,6 +12,7 @@
 #include "tests/stack/support/CodecCheck.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
+#include "tests/support/StackObjectTypes.h"
 #include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
@@ -396,7 +397,7 @@ TEST(BACnetDBPropertyProfile, ANewObjectListsEveryPropertyItHas) {
     const std::vector<std::uint32_t> candidates = CandidateProperties();
     const std::set<std::uint32_t> leftOut = {Property::kObjectIdentifier, Property::kObjectName, Property::kObjectType,
                                              Property::kPropertyList};
-    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
+    BACnetDBDevice device(1, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
     for (std::uint16_t objectType = 0; objectType <= kLastStandardType; ++objectType) {
         if (!HasProfiles(objectType) || objectType == T(ObjectType::kDevice)) {
             continue;

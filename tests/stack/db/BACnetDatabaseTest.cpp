@@ -9,6 +9,7 @@
 #include "stack/network/BACnetStackNetworkKey.h"
 #include "tests/stack/support/FailNothrowAllocations.h"
 #include "tests/support/StackLogCapture.h"
+#include "tests/support/StackObjectTypes.h"
 #include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ std::uint32_t Id(std::uint16_t objectType, std::uint32_t instance) {
 }
 
 TEST(BACnetDatabase, DevicesByInstanceInTheOrderAdded) {
-    BACnetDatabase database{ZyrTest::TestPropertyAccess()};
+    BACnetDatabase database{ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes()};
     EXPECT_EQ(database.GetMainDevice(), nullptr);
     {
         ZyrTest::StackLogCapture log;
@@ -60,7 +61,7 @@ TEST(BACnetDatabase, DevicesByInstanceInTheOrderAdded) {
 }
 
 TEST(BACnetDatabase, UpdatingADeviceInstance) {
-    BACnetDatabase database{ZyrTest::TestPropertyAccess()};
+    BACnetDatabase database{ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes()};
     ASSERT_TRUE(database.AddDevice(5));
     ASSERT_TRUE(database.AddDevice(6));
     const struct {
@@ -84,7 +85,7 @@ TEST(BACnetDatabase, UpdatingADeviceInstance) {
 }
 
 TEST(BACnetDatabase, NetworkPortObjects) {
-    BACnetDatabase database{ZyrTest::TestPropertyAccess()};
+    BACnetDatabase database{ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes()};
     const struct {
         std::uint16_t networkNumber;
         std::uint8_t quality;
@@ -131,7 +132,7 @@ TEST(BACnetDatabase, NetworkPortObjects) {
 }
 
 TEST(BACnetDatabase, ForwardersWithoutTheDevice) {
-    BACnetDatabase database{ZyrTest::TestPropertyAccess()};
+    BACnetDatabase database{ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes()};
     const std::uint32_t input = Id(ObjectType::kAnalogInput, 1);
     const struct {
         const char* what;
@@ -163,7 +164,7 @@ TEST(BACnetDatabase, ForwardersWithoutTheDevice) {
 }
 
 TEST(BACnetDatabase, ObjectsAreAddedAndDeletedWithTheRevision) {
-    BACnetDatabase database{ZyrTest::TestPropertyAccess()};
+    BACnetDatabase database{ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes()};
     ASSERT_TRUE(database.AddDevice(1));
     const std::uint32_t input = Id(ObjectType::kAnalogInput, 1);
     ASSERT_TRUE(database.AddObject(1, input));
@@ -198,7 +199,7 @@ const std::uint8_t kMessage[] = {0x01, 0x04, 0x02, 0x75, 0x07, 0x0C};
 TEST(BACnetDatabase, InvokeIdsSkipThoseOutstanding) {
     constexpr int kShare = static_cast<int>(BACnetStackSentConfirmedRequests::kMaxRequestsPerPeer);
     constexpr int kIds = 256;
-    BACnetDatabase database{ZyrTest::TestPropertyAccess()};
+    BACnetDatabase database{ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes()};
     const BACnetStackNetworkKey peer = Peer("wss://peer");
     for (int id = 0; id < kShare; ++id) {
         std::uint32_t code = 99;
@@ -237,7 +238,7 @@ TEST(BACnetDatabase, WithoutATableOfSentRequests) {
     std::unique_ptr<BACnetDatabase> database;
     {
         const ZyrTest::FailNothrowAllocations failing;
-        database = std::make_unique<BACnetDatabase>(ZyrTest::TestPropertyAccess());
+        database = std::make_unique<BACnetDatabase>(ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
     }
     EXPECT_EQ(database->GetSentConfirmedRequests(), nullptr);
     const BACnetStackNetworkKey peer = Peer("wss://peer");

@@ -6,6 +6,7 @@
 #include "stack/events/BACnetStackAlarmAndEventObject.h"
 #include "stack/events/BACnetStackNotificationClass.h"
 #include "tests/stack/support/FakePropertyHost.h"
+#include "tests/support/StackObjectTypes.h"
 #include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ protected:
         return device_.GetPropertyProfile(object, property, profile) && profile.IsWritable();
     }
 
-    BACnetDBDevice device_{kSelf, ZyrTest::TestPropertyAccess()};
+    BACnetDBDevice device_{kSelf, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes()};
     ZyrTest::FakePropertyHost host_;
 };
 

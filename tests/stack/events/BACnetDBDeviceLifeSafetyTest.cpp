@@ -12,6 +12,7 @@
 #include "tests/stack/events/FaultAlgorithmTestValues.h"
 #include "tests/stack/support/FakePropertyHost.h"
 #include "tests/support/StackLogCapture.h"
+#include "tests/support/StackObjectTypes.h"
 #include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ protected:
         return zone;
     }
 
-    BACnetDBDevice device_{kSelf, TestPropertyAccess()};
+    BACnetDBDevice device_{kSelf, TestPropertyAccess(), ZyrTest::StackObjectTypes()};
     FakePropertyHost host_;
 };
 

@@ -26,6 +26,7 @@
 #include "stack/services/BACnetStackMessageGenerator.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
+#include "tests/support/StackObjectTypes.h"
 #include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
@@ -149,7 +150,7 @@ protected:
     void Pass(std::uint64_t now) { Device()->Loop(now, &callbacks_, nullptr, &layer_); }
 
     BACnetStackCallbackTable callbacks_;
-    BACnetDatabase database_{ZyrTest::TestPropertyAccess()};
+    BACnetDatabase database_{ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes()};
     BACnetNetworkLayer networkLayer_;
     const BACnetApplicationServicesBinding services_{};
     BACnetDataLinkLayer layer_;

@@ -7,6 +7,7 @@
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/network/BACnetPacket.h"
 #include "tests/support/OctetText.h"
+#include "tests/support/StackObjectTypes.h"
 #include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,7 @@ TEST(BACnetDeviceCommunicationGate, LetsOnlyControlRequestsReachADisabledDevice)
         BACnetPacket packet;
         packet.SetAPDUFactory(&BACnetAPDUFactory);
         Receive(packet, c.hex);
-        BACnetDBDevice device(1, ZyrTest::TestPropertyAccess());
+        BACnetDBDevice device(1, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
         EXPECT_TRUE(BACnetDeviceCommunicationGate::AllowsReceive(&device, &callbacks, packet));
         device.SetDeviceCommunicationControl(BACnetEnableDisable::kDisableInitiation, 0);
         EXPECT_TRUE(BACnetDeviceCommunicationGate::AllowsReceive(&device, &callbacks, packet));

@@ -10,6 +10,7 @@
 #include "stack/network/BACnetStackNetworkPortBase.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
+#include "tests/support/StackObjectTypes.h"
 #include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ protected:
     void SetUp() override { Build(0, BACnetNetworkNumberQuality::kUnknown); }
 
     void Build(std::uint16_t networkNumber, std::uint8_t quality) {
-        database_ = std::make_unique<BACnetDatabase>(ZyrTest::TestPropertyAccess());
+        database_ = std::make_unique<BACnetDatabase>(ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
         ASSERT_TRUE(database_->AddDevice(kMainDevice));
         ASSERT_TRUE(database_->AddDevice(7));
         ASSERT_TRUE(database_->AddNetworkPortObject(kMainDevice, kScPort, BACnetNetworkType::kSecureConnect,
@@ -252,7 +253,7 @@ TEST_F(NetworkLayerTest, WhatIsNetworkNumberIsAnsweredByAPortThatKnowsIt) {
 }
 
 TEST_F(NetworkLayerTest, NetworkNumberMessagesNeedTheReceivingPort) {
-    database_ = std::make_unique<BACnetDatabase>(ZyrTest::TestPropertyAccess());
+    database_ = std::make_unique<BACnetDatabase>(ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes());
     layer_ = BACnetNetworkLayer();
     ASSERT_TRUE(layer_.InitializeServices(&callbacks_, database_.get()));
     {
@@ -341,7 +342,7 @@ TEST(BACnetRouters, ANewStackHasNoRouterAndNoVirtualDevices) {
 TEST(BACnetNetworkLayerSetUp, RefusesMissingServices) {
     BACnetNetworkLayer layer;
     BACnetStackCallbackTable callbacks;
-    BACnetDatabase database{ZyrTest::TestPropertyAccess()};
+    BACnetDatabase database{ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes()};
     StackLogCapture log;
     EXPECT_FALSE(layer.InitializeServices(nullptr, &database));
     EXPECT_FALSE(layer.InitializeServices(&callbacks, nullptr));

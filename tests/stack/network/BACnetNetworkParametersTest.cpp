@@ -6,6 +6,7 @@
 #include "stack/network/BACnetStackNetworkPortBase.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
+#include "tests/support/StackObjectTypes.h"
 #include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
@@ -274,7 +275,7 @@ TEST(BACnetNetworkParameters, ClientRequestToAnAddressPicksTheDataLink) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        BACnetDatabase database{ZyrTest::TestPropertyAccess()};
+        BACnetDatabase database{ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes()};
         ASSERT_TRUE(database.AddDevice(1));
         for (const Port& port : c.ports) {
             ASSERT_TRUE(database.AddNetworkPortObject(1, port.instance, port.networkType,

@@ -18,6 +18,7 @@
 #include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/support/FakePropertyHost.h"
 #include "tests/support/StackLogCapture.h"
+#include "tests/support/StackObjectTypes.h"
 #include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
@@ -111,7 +112,7 @@ protected:
     }
 
     Host host_;
-    BACnetDBDevice device_{kSelf, ZyrTest::TestPropertyAccess()};
+    BACnetDBDevice device_{kSelf, ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes()};
 };
 
 TEST_F(AveragingAndLoadControl, AnAveragingSamplesByTheDatatypeOfWhatItReads) {

@@ -21,6 +21,7 @@
 #include "tests/stack/support/DecodedList.h"
 #include "tests/stack/support/FakePropertyHost.h"
 #include "tests/support/StackLogCapture.h"
+#include "tests/support/StackObjectTypes.h"
 #include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,7 @@ constexpr const char* kTuesday = "0E B4 06 00 00 00 44 41 98 00 00 0F";
 // Local_Time from the system time the test passes at.
 class ScheduleRun : public ::testing::Test {
 protected:
-    ScheduleRun() : device_(kDevice, TestPropertyAccess()) {
+    ScheduleRun() : device_(kDevice, TestPropertyAccess(), ZyrTest::StackObjectTypes()) {
         const std::uint32_t deviceObject = device_.GetDeviceObjectIdentifier();
         EXPECT_TRUE(device_.SetPropertyEnabled(deviceObject, Property::kLocalDate, true));
         EXPECT_TRUE(device_.SetPropertyEnabled(deviceObject, Property::kLocalTime, true));

@@ -25,6 +25,7 @@
 #include "tests/stack/events/FaultAlgorithmTestValues.h"
 #include "tests/support/OctetText.h"
 #include "tests/support/StackLogCapture.h"
+#include "tests/support/StackObjectTypes.h"
 #include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
@@ -121,7 +122,7 @@ protected:
     }
 
     BACnetStackCallbackTable callbacks_;
-    BACnetDatabase database_{TestPropertyAccess()};
+    BACnetDatabase database_{TestPropertyAccess(), ZyrTest::StackObjectTypes()};
     BACnetNetworkLayer networkLayer_;
     const BACnetApplicationServicesBinding services_{};
     BACnetDataLinkLayer layer_;

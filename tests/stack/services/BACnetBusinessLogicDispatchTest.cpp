@@ -13,6 +13,7 @@
 #include "stack/services/BACnetApplicationServicesBinding.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/app/PropertyTestBed.h"
+#include "tests/support/StackObjectTypes.h"
 #include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ Dispatched Dispatch(const std::string& hex, const std::function<void(BACnetNetwo
     // A confirmed request reaches the dispatch through the responding state
     // machine, as the application-layer entry hands it on: its answer leaves
     // through the transaction the machine keeps for it.
-    BACnetDatabase database{ZyrTest::TestPropertyAccess()};
+    BACnetDatabase database{ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes()};
     BACnetNetworkLayer networkLayer;
     const BACnetApplicationServicesBinding services{};
     BACnetRespondingStateMachine machine;

@@ -22,6 +22,7 @@
 #include "stack/services/BACnetReinitializeDeviceProcessor.h"
 #include "tests/stack/support/CodecCheck.h"
 #include "tests/stack/support/RecordingDataLink.h"
+#include "tests/support/StackObjectTypes.h"
 #include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
@@ -133,7 +134,7 @@ bool MayInitiate(BACnetDBDevice& device, const BACnetStackCallbackTable& callbac
 
 TEST(BACnetDeviceCommunicationControlProcessor, TheHostDecidesWithThePassword) {
     BACnetStackCallbackTable callbacks = ControlHost::Table();
-    BACnetDBDevice device(kDevice, TestPropertyAccess());
+    BACnetDBDevice device(kDevice, TestPropertyAccess(), ZyrTest::StackObjectTypes());
     // disable-initiation for 60 minutes with "secret".
     const Controlled accepted = Control(callbacks, device, "09 3C 19 02 2D 07 00 73 65 63 72 65 74");
     EXPECT_FALSE(accepted.error.IsSet());
@@ -200,7 +201,7 @@ TEST(BACnetDeviceCommunicationControlProcessor, Refusals) {
         if (c.setUp != nullptr) {
             c.setUp(callbacks);
         }
-        BACnetDBDevice device(kDevice, TestPropertyAccess());
+        BACnetDBDevice device(kDevice, TestPropertyAccess(), ZyrTest::StackObjectTypes());
         const Controlled refused = Control(callbacks, device, c.request);
         ExpectRecord(refused.error, BACnetStackErrorContainer::kError, c.code);
         EXPECT_EQ(refused.error.GetErrorClass(), c.errorClass);
@@ -210,7 +211,7 @@ TEST(BACnetDeviceCommunicationControlProcessor, Refusals) {
     }
 
     BACnetStackCallbackTable callbacks = ControlHost::Table();
-    BACnetDBDevice device(kDevice, TestPropertyAccess());
+    BACnetDBDevice device(kDevice, TestPropertyAccess(), ZyrTest::StackObjectTypes());
     const BACnetDeviceCommunicationControlRequest invalid;
     BACnetSimpleACKPDU ack;
     BACnetStackErrorContainer error;
@@ -225,7 +226,8 @@ TEST(BACnetDeviceCommunicationControlProcessor, Refusals) {
 // A device, its host and the way back to the requester.
 class ReinitializeBed {
 public:
-    ReinitializeBed() : callbacks_(ControlHost::Table()), device_(kDevice, TestPropertyAccess()) {
+    ReinitializeBed()
+        : callbacks_(ControlHost::Table()), device_(kDevice, TestPropertyAccess(), ZyrTest::StackObjectTypes()) {
         EXPECT_TRUE(machine_.InitializeServices(&callbacks_, &services_));
         entry_.InitializeServices(&database_, &services_, &machine_, nullptr);
         EXPECT_TRUE(dataLink_.InitializeServices(&callbacks_, &database_, &networkLayer_, &entry_, &BACnetAPDUFactory));
@@ -254,7 +256,7 @@ public:
 private:
     BACnetStackCallbackTable callbacks_;
     BACnetDBDevice device_;
-    BACnetDatabase database_{TestPropertyAccess()};
+    BACnetDatabase database_{TestPropertyAccess(), ZyrTest::StackObjectTypes()};
     BACnetNetworkLayer networkLayer_;
     const BACnetApplicationServicesBinding services_{};
     BACnetRespondingStateMachine machine_;
@@ -365,7 +367,7 @@ TEST(BACnetDeviceControlProcessors, PasswordsOutsideTheLimitsNeverReachTheHost) 
     const std::string secretAndStrays = "2D FE 01 07 00 73 65 63 72 65 74" + RepeatedHex("80", 256);
     for (const std::string& password : {secretAndStrays, std::string("2B 00 73 C3")}) {
         BACnetStackCallbackTable callbacks = ControlHost::Table();
-        BACnetDBDevice device(kDevice, TestPropertyAccess());
+        BACnetDBDevice device(kDevice, TestPropertyAccess(), ZyrTest::StackObjectTypes());
         const Controlled refused = Control(callbacks, device, "19 00 " + password);
         ExpectRecord(refused.error, kError, BACnetErrorCode::kPasswordFailure);
         EXPECT_EQ(refused.error.GetErrorClass(), BACnetErrorClass::kSecurity);

@@ -14,6 +14,7 @@
 #include "stack/services/BACnetWhoIsProcessor.h"
 #include "tests/stack/support/CodecCheck.h"
 #include "tests/stack/support/FakePropertyHost.h"
+#include "tests/support/StackObjectTypes.h"
 #include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ constexpr std::uint32_t kDevice = 100;
 // properties and three named objects from the host.
 class DiscoveryBed {
 public:
-    DiscoveryBed() : device_(kDevice, TestPropertyAccess()) {
+    DiscoveryBed() : device_(kDevice, TestPropertyAccess(), ZyrTest::StackObjectTypes()) {
         BACnetDBDevice::SegmentationSettings segmentation;
         segmentation.segmentationSupported = BACnetSegmentation::kNoSegmentation;
         device_.SetSegmentationSettings(segmentation);

@@ -13,6 +13,7 @@
 #include "stack/services/BACnetAtomicWriteFileProcessor.h"
 #include "tests/stack/support/CodecCheck.h"
 #include "tests/stack/support/FakePropertyHost.h"
+#include "tests/support/StackObjectTypes.h"
 #include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
@@ -131,7 +132,7 @@ struct FileHost {
 
 class FileBed {
 public:
-    FileBed() : device_(kDevice, TestPropertyAccess()) {
+    FileBed() : device_(kDevice, TestPropertyAccess(), ZyrTest::StackObjectTypes()) {
         FileHost::calls.clear();
         FileHost::readData.clear();
         FileHost::reportedLength = 0;

@@ -12,6 +12,7 @@
 #include "stack/services/BACnetUnconfirmedServiceProcessorTable.h"
 #include "tests/stack/services/FakeServiceBodies.h"
 #include "tests/stack/support/CodecCheck.h"
+#include "tests/support/StackObjectTypes.h"
 #include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +90,7 @@ protected:
     }
 
     BACnetStackCallbackTable callbacks_{};
-    BACnetDBDevice device_{5, TestPropertyAccess()};
+    BACnetDBDevice device_{5, TestPropertyAccess(), ZyrTest::StackObjectTypes()};
     BACnetNetworkParameters networkParameters_;
 };
 
@@ -227,7 +228,7 @@ TEST(BACnetServiceProcessorTables, Registration) {
 
 TEST(BACnetUnconfirmedRequestProcessor, RefusalsAreNeverAnswered) {
     BACnetStackCallbackTable callbacks{};
-    BACnetDBDevice device(5, TestPropertyAccess());
+    BACnetDBDevice device(5, TestPropertyAccess(), ZyrTest::StackObjectTypes());
     BACnetNetworkParameters networkParameters;
     BACnetUnconfirmedRequestPDU writeGroup;
     ASSERT_TRUE(writeGroup.SetServiceRequestAndTakeControl(new FakeUnconfirmedRequest(10, FromHex("09 01"))));

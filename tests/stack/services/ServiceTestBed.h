@@ -10,6 +10,7 @@
 #include "stack/network/BACnetNetworkParameters.h"
 #include "tests/stack/support/CodecCheck.h"
 #include "tests/stack/support/FakePropertyHost.h"
+#include "tests/support/StackObjectTypes.h"
 #include "tests/support/TestPropertyAccess.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +61,7 @@ protected:
     }
 
     FakePropertyHost host_;
-    ZyrBACnetStack::BACnetDatabase database_{ZyrTest::TestPropertyAccess()};
+    ZyrBACnetStack::BACnetDatabase database_{ZyrTest::TestPropertyAccess(), ZyrTest::StackObjectTypes()};
     ZyrBACnetStack::BACnetNetworkParameters request_;
 };
 

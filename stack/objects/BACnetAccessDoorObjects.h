@@ -1,0 +1,38 @@
+#pragma once
+
+#include "stack/db/BACnetDBDevice.h"
+#include "stack/db/BACnetObjectTypeBehaviour.h"
+#include "stack/enums/BACnetObjectType.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace ZyrBACnetStack {
+
+// The behaviour of Access Door objects: their commanded states, the properties those answer and their steps.
+class BACnetAccessDoorObjects final : public BACnetObjectTypeBehaviour {
+public:
+    void CreateState(BACnetDBDevice& device, std::uint32_t objectIdentifier) const override {
+        device.CreateAccessDoorState(objectIdentifier);
+    }
+    std::optional<bool> ReadProperty(BACnetDBDevice& device, const BACnetPropertyRead& read) const override {
+        return device.GetAccessDoorValue(read.objectIdentifier, read.property, read.useArrayIndex, read.arrayIndex,
+                                         read.callbacks, read.error, read.value);
+    }
+    std::optional<bool> WriteProperty(BACnetDBDevice& device, const BACnetPropertyWrite& write) const override {
+        return device.SetAccessDoorValue(write.objectIdentifier, write.property, write.priority, write.value,
+                                         write.callbacks, write.error, write.writeSource);
+    }
+    void Step(BACnetDBDevice& device, std::uint32_t objectIdentifier, BACnetStackObjectState* state,
+              const BACnetDeviceLoopPass& pass) const override {
+        if (BACnetDBDevice::ObjectTypeOf(objectIdentifier) == BACnetObjectType::kAccessDoor) {
+            device.StepAccessDoor(objectIdentifier, state, pass);
+        }
+    }
+    std::optional<std::uint8_t> HeldCurrentCommandPriority(const BACnetDBDevice& device,
+                                                           std::uint32_t objectIdentifier) const override {
+        return device.GetHeldCurrentCommandPriority(objectIdentifier);
+    }
+};
+
+}  // namespace ZyrBACnetStack
