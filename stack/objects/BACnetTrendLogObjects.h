@@ -9,6 +9,7 @@
 
 namespace ZyrBACnetStack {
 
+class BACnetAbstractSyntaxType;
 class BACnetDateTime;
 class BACnetDBDevice;
 class BACnetDeviceObjectPropertyReference;
