@@ -56,8 +56,6 @@ class BACnetStackAccessUser;
 class BACnetStackAccessZone;
 class BACnetStackCredentialDataInput;
 class BACnetStackAccessPoint;
-class BACnetStackChannel;
-class BACnetStackGroup;
 class BACnetEventNotificationRequest;
 class BACnetStackNotificationClass;
 class BACnetStackTrendLog;
@@ -87,7 +85,6 @@ class BACnetAccessPointObjects;
 class BACnetAccessControlObjects;
 class BACnetLightingOutputObjects;
 class BACnetBinaryLightingOutputObjects;
-class BACnetChannelObjects;
 class BACnetLifeSafetyObjects;
 class BACnetTimerObjects;
 class BACnetProgramObjects;
@@ -116,7 +113,6 @@ class BACnetDBDevice : public BACnetAppDevice {
     friend class BACnetAccessControlObjects;
     friend class BACnetLightingOutputObjects;
     friend class BACnetBinaryLightingOutputObjects;
-    friend class BACnetChannelObjects;
     friend class BACnetLifeSafetyObjects;
     friend class BACnetTimerObjects;
     friend class BACnetProgramObjects;
@@ -699,13 +695,6 @@ public:
     bool ReconcileLifeSafetyZone(std::uint32_t zoneInstance, BACnetStackCallbackTable* callbacks);
     // The record of Life Safety Point `instance`; null when there is none.
     BACnetStackLifeSafetyObject* GetLifeSafetyPoint(std::uint32_t instance) const;
-    // The state of Group `instance`; null when there is none.
-    BACnetStackGroup* GetGroup(std::uint32_t instance) const;
-    // RemoveListElement of a Group's List_Of_Group_Members; nullopt for
-    // another property or a group without a state.
-    std::optional<bool> RemoveGroupValueElements(std::uint32_t instance, std::uint32_t propertyIdentifier,
-                                                 const BACnetAbstractSyntaxType* listOfElements,
-                                                 BACnetStackErrorContainer* errorContainer);
 
     // --- access doors and access points ----------------------------------------
 
@@ -725,12 +714,11 @@ public:
     // added; null when there is none.
     BACnetStackTimer* GetTimer(std::uint32_t instance) const;
     BACnetStackProgram* GetProgram(std::uint32_t instance) const;
-    // The states of Lighting Output, Binary Lighting Output, Access Door and
-    // Channel `instance`; null when there is none.
+    // The states of Lighting Output, Binary Lighting Output and Access Door
+    // `instance`; null when there is none.
     BACnetStackLightingOutput* GetLightingOutput(std::uint32_t instance) const;
     BACnetStackBinaryLightingOutput* GetBinaryLightingOutput(std::uint32_t instance) const;
     BACnetStackAccessDoor* GetAccessDoor(std::uint32_t instance) const;
-    BACnetStackChannel* GetChannel(std::uint32_t instance) const;
     // The Current_Command_Priority that the state of a Lighting Output,
     // Binary Lighting Output or Access Door holds with its priority array (0
     // when no slot is commanded); nothing for an object without such a state.
@@ -1100,11 +1088,10 @@ private:
     // A Notification Class's record, with Priority and Ack_Required from the
     // host's get callbacks when it gives them.
     void CreateNotificationClassRecord(std::uint32_t objectIdentifier);
-    // The states of the lighting, channel and group, access-control and
-    // life-safety object types, each made when its object is added.
+    // The states of the lighting, access-control and life-safety object
+    // types, each made when its object is added.
     void CreateLightingOutputState(std::uint32_t objectIdentifier);
     void CreateBinaryLightingOutputState(std::uint32_t objectIdentifier);
-    void CreateChannelOrGroupState(std::uint32_t objectIdentifier);
     void CreateAccessDoorState(std::uint32_t objectIdentifier);
     void CreateAccessPointState(std::uint32_t objectIdentifier);
     void CreateAccessControlState(std::uint32_t objectIdentifier);
@@ -1185,18 +1172,9 @@ private:
     // Due every pass while Tracking_Value has a level to reach, at the end
     // of a pending egress delay, else not due.
     void ArmLightingOutput(std::uint32_t objectIdentifier, const BACnetStackLightingOutput& output);
-    // Reads and writes of what the states of the Channel, Group and
-    // life-safety objects hold; nullopt for another object type, an object
-    // without a state or a property the state leaves to the database.
-    std::optional<bool> GetChannelOrGroupValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                               bool useArrayIndex, std::uint32_t arrayIndex,
-                                               BACnetStackCallbackTable* callbacks,
-                                               BACnetStackErrorContainer* errorContainer,
-                                               BACnetAbstractSyntaxType* value);
-    std::optional<bool> SetChannelOrGroupValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                               bool useArrayIndex, std::uint32_t arrayIndex,
-                                               const BACnetAbstractSyntaxType* value,
-                                               BACnetStackErrorContainer* errorContainer);
+    // Reads and writes of what the states of the life-safety objects hold;
+    // nullopt for another object type, an object without a state or a
+    // property the state leaves to the database.
     std::optional<bool> GetLifeSafetyValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
                                            bool useArrayIndex, std::uint32_t arrayIndex,
                                            BACnetStackErrorContainer* errorContainer,
@@ -1206,10 +1184,6 @@ private:
                                            const BACnetAbstractSyntaxType* value, BACnetStackCallbackTable* callbacks,
                                            BACnetStackErrorContainer* errorContainer,
                                            const BACnetValueSource* writeSource);
-    // A Group's Present_Value: one ReadAccessResult per member, each read
-    // through the whole read path of this device.
-    bool BuildGroupPresentValue(const BACnetStackGroup& group, BACnetStackCallbackTable* callbacks,
-                                BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
     // A written Present_Value of a schedule, primitive values only.
     bool SetSchedulePresentValue(BACnetStackSchedule& schedule, bool useArrayIndex,
                                  const BACnetAbstractSyntaxType& value, BACnetStackCallbackTable* callbacks,

@@ -12,6 +12,7 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
+#include "stack/objects/BACnetChannelObjects.h"
 #include "stack/services/BACnetBusinessLogic.h"
 
 #include <algorithm>
@@ -133,8 +134,8 @@ bool BACnetBusinessLogic::ChangeListElements(ListChange change, BACnetDBDevice* 
         }
     }
     if (const BACnetObjectIdentifier object(objectIdentifier); object.GetObjectType() == BACnetObjectType::kGroup) {
-        if (const std::optional<bool> removed = device->RemoveGroupValueElements(
-                object.GetObjectInstance(), propertyIdentifier, elements, errorContainer)) {
+        if (const std::optional<bool> removed = BACnetChannelObjects::RemoveGroupValueElements(
+                *device, object.GetObjectInstance(), propertyIdentifier, elements, errorContainer)) {
             return *removed;
         }
     }

@@ -31,6 +31,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/events/BACnetStackEventEnrollmentObject.h"
+#include "stack/objects/BACnetChannelObjects.h"
 #include "stack/objects/BACnetStackChannel.h"
 #include "stack/objects/BACnetStackLifeSafetyObject.h"
 #include "stack/objects/CommandedObjectState.h"
@@ -311,7 +312,7 @@ bool BACnetBusinessLogic::SetProperty(BACnetDBDevice* device, std::uint16_t obje
         // last written to it.
         if (BACnetStackChannel* channel =
                 objectType == ObjectType::kChannel && propertyIdentifier == Property::kPresentValue
-                    ? device->GetChannel(objectInstance)
+                    ? BACnetChannelObjects::GetChannel(*device, objectInstance)
                     : nullptr;
             channel != nullptr && value->GetDatatypeAtOffset(0) != Datatype::kNull &&
             value->GetDatatypeAtOffset(0) < Datatype::kPrimitiveCount) {
