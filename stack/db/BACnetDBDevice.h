@@ -91,7 +91,6 @@ class BACnetProgramObjects;
 class BACnetEventLogObjects;
 class BACnetNotificationClassObjects;
 class BACnetEnrollmentObjects;
-class BACnetNotificationForwarderObjects;
 struct BACnetStackCallbackTable;
 
 // One device the stack hosts: its objects, which properties each object has
@@ -119,7 +118,6 @@ class BACnetDBDevice : public BACnetAppDevice {
     friend class BACnetEventLogObjects;
     friend class BACnetNotificationClassObjects;
     friend class BACnetEnrollmentObjects;
-    friend class BACnetNotificationForwarderObjects;
 
 public:
     // The device a lower layer hands up as its application or network
@@ -1353,7 +1351,6 @@ private:
     void StepTrendLog(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepTrendLogMultiple(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepEventLog(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
-    void StepNotificationForwarder(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepCalendar(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepSchedule(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepLightingOutput(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
@@ -1405,14 +1402,9 @@ private:
     // reported it is due, so that the next pass reports it.
     void ArmEventLogIfCounted(std::uint32_t objectIdentifier, const BACnetStackEventLog& log);
     void ArmEventLogsWithNewRecords();
-    // A Notification Forwarder's state learns its object and device.
-    void AttachNotificationForwarder(std::uint32_t objectIdentifier, BACnetStackObjectState* state);
     // A Notification Class's record learns its object's instance; nothing for
     // an object of another type.
     void AttachNotificationClass(std::uint32_t objectIdentifier);
-    // The forwarders of the device that was `oldInstance` belong to
-    // `newInstance`.
-    void MoveNotificationForwarders(std::uint32_t oldInstance, std::uint32_t newInstance);
     // A backup or restore whose failure timer lies before `monotonicTime`:
     // completed (a restore as aborted) through the host, back to idle.
     void EndStalledBackupOrRestore(std::uint64_t monotonicTime, BACnetStackCallbackTable* callbacks);
