@@ -63,7 +63,6 @@ class BACnetStackTrendLogBase;
 class BACnetStackTrendLogMultiple;
 class BACnetDeviceObjectPropertyReference;
 class BACnetStackEventEnrollmentObject;
-class BACnetStackEventLog;
 class BACnetStackAlertEnrollmentObject;
 class BACnetStackLifeSafetyObject;
 class BACnetStackLifeSafetyZone;
@@ -88,7 +87,6 @@ class BACnetBinaryLightingOutputObjects;
 class BACnetLifeSafetyObjects;
 class BACnetTimerObjects;
 class BACnetProgramObjects;
-class BACnetEventLogObjects;
 class BACnetNotificationClassObjects;
 class BACnetEnrollmentObjects;
 struct BACnetStackCallbackTable;
@@ -115,7 +113,6 @@ class BACnetDBDevice : public BACnetAppDevice {
     friend class BACnetLifeSafetyObjects;
     friend class BACnetTimerObjects;
     friend class BACnetProgramObjects;
-    friend class BACnetEventLogObjects;
     friend class BACnetNotificationClassObjects;
     friend class BACnetEnrollmentObjects;
 
@@ -461,15 +458,6 @@ public:
     const std::vector<BACnetStackObjectState*>& GetEventNotificationListeners() const {
         return eventNotificationListeners_;
     }
-    // --- event logs ------------------------------------------------------------
-
-    // The state of Event Log `instance`, or null.
-    BACnetStackEventLog* GetEventLog(std::uint32_t instance) const;
-    // After the host's clock was set: a time-change record of `change`
-    // seconds in every Event Log, stamped `now` (host seconds) at
-    // `utcOffset` minutes; an Event Log that refuses it is logged.
-    void LogTimeChangeInEventLogs(std::uint64_t now, float change, std::int32_t utcOffset);
-
     // --- event notifications ---------------------------------------------------
 
     // Offers `notification` to every listener, in the order they were
@@ -1350,7 +1338,6 @@ private:
     // behaviours call.
     void StepTrendLog(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepTrendLogMultiple(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
-    void StepEventLog(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepCalendar(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepSchedule(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepLightingOutput(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
@@ -1378,30 +1365,6 @@ private:
     void StepDueObjectStates(const LoopPass& pass);
     // After the host's clock jumped: every stepped state is due.
     void SetEveryObjectStateDue();
-    // The state an Event Log object starts with: an empty log of the
-    // Buffer_Size the host's get callback gives (kDefaultEventLogBufferSize
-    // without one), with Enable and Stop_When_Full as the host gives them
-    // (TRUE and FALSE without).
-    void CreateEventLog(std::uint32_t objectIdentifier);
-    static constexpr std::uint32_t kDefaultEventLogBufferSize = 1000;
-    // The reads and writes an Event Log's state answers; nullopt for an
-    // object of another type and for the properties its buffer-ready event
-    // algorithm holds when it has one.
-    std::optional<bool> GetEventLogValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                         bool useArrayIndex, std::uint32_t arrayIndex,
-                                         BACnetStackErrorContainer* errorContainer,
-                                         BACnetAbstractSyntaxType* value) const;
-    std::optional<bool> SetEventLogValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                         const BACnetAbstractSyntaxType* value, BACnetStackCallbackTable* callbacks,
-                                         BACnetStackErrorContainer* errorContainer);
-    // Notification_Threshold, Records_Since_Notification and
-    // Last_Notify_Record of an object whose intrinsic-reporting record runs
-    // a BUFFER_READY event algorithm belong to that algorithm.
-    bool IsBufferReadyProperty(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier) const;
-    // An Event Log whose Total_Record_Count moved since the loop last
-    // reported it is due, so that the next pass reports it.
-    void ArmEventLogIfCounted(std::uint32_t objectIdentifier, const BACnetStackEventLog& log);
-    void ArmEventLogsWithNewRecords();
     // A Notification Class's record learns its object's instance; nothing for
     // an object of another type.
     void AttachNotificationClass(std::uint32_t objectIdentifier);

@@ -8,6 +8,7 @@
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/events/BACnetEventLogObjects.h"
 #include "stack/events/BACnetStackNotificationClass.h"
 
 #include <map>
@@ -26,7 +27,7 @@ void BACnetDBDevice::OfferEventNotification(bool received, const BACnetEventNoti
             listener->OfferEventNotification(received, *notification, source, currentTime, utcOffset);
         }
     }
-    ArmEventLogsWithNewRecords();
+    BACnetEventLogObjects::ArmLogsWithNewRecords(*this);
 }
 
 void BACnetDBDevice::OfferLocalEventNotificationToForwarders(const BACnetEventNotificationRequest* notification,
