@@ -56,14 +56,10 @@ class BACnetStackAccessUser;
 class BACnetStackAccessZone;
 class BACnetStackCredentialDataInput;
 class BACnetStackAccessPoint;
-class BACnetEventNotificationRequest;
-class BACnetStackNotificationClass;
 class BACnetStackTrendLog;
 class BACnetStackTrendLogBase;
 class BACnetStackTrendLogMultiple;
 class BACnetDeviceObjectPropertyReference;
-class BACnetStackEventEnrollmentObject;
-class BACnetStackAlertEnrollmentObject;
 class BACnetStackLifeSafetyObject;
 class BACnetStackLifeSafetyZone;
 class BACnetStackCalendar;
@@ -87,8 +83,6 @@ class BACnetBinaryLightingOutputObjects;
 class BACnetLifeSafetyObjects;
 class BACnetTimerObjects;
 class BACnetProgramObjects;
-class BACnetNotificationClassObjects;
-class BACnetEnrollmentObjects;
 struct BACnetStackCallbackTable;
 
 // One device the stack hosts: its objects, which properties each object has
@@ -113,8 +107,6 @@ class BACnetDBDevice : public BACnetAppDevice {
     friend class BACnetLifeSafetyObjects;
     friend class BACnetTimerObjects;
     friend class BACnetProgramObjects;
-    friend class BACnetNotificationClassObjects;
-    friend class BACnetEnrollmentObjects;
 
 public:
     // The device a lower layer hands up as its application or network
@@ -290,7 +282,7 @@ public:
     // the port's storage holds or its network type gives; an Escalator's or
     // Lift's Energy_Meter; a File's File_Access_Method; a Datetime Value's
     // Present_Value through the host; the alarm properties of an object with
-    // an intrinsic-reporting record (GetAlarmAndEventValue); and the arrays
+    // an intrinsic-reporting record (the record's ReadProperty); and the arrays
     // of any object, from the stored value or element by element from the
     // host.
     // True with the value appended; false with the refusal recorded; false
@@ -304,8 +296,8 @@ public:
     // Port's property (SetNetworkPortProperty's), a Notification_Class that
     // must name a Notification Class object of the device (objects with an
     // intrinsic-reporting record), the Device's Backup_Failure_Timeout, and
-    // the alarm properties of an object with such a record
-    // (SetAlarmAndEventValue).
+    // the alarm properties of an object with such a record (the record's
+    // WriteProperty).
     bool SetGeneratedPropertyValue(std::uint16_t objectType, std::uint32_t objectInstance,
                                    std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
                                    std::uint8_t priority, const BACnetAbstractSyntaxType* value,
@@ -458,45 +450,9 @@ public:
     const std::vector<BACnetStackObjectState*>& GetEventNotificationListeners() const {
         return eventNotificationListeners_;
     }
-    // --- event notifications ---------------------------------------------------
-
-    // Offers `notification` to every listener, in the order they were
-    // registered, with the device's UTC offset (read once, and only when
-    // there is a listener). `received`: it came from the network (`source`)
-    // rather than being sent by this device.
-    void OfferEventNotification(bool received, const BACnetEventNotificationRequest* notification,
-                                const BACnetNetworkParameters* source, BACnetStackCallbackTable* callbacks,
-                                std::uint64_t currentTime);
-    // Hands a notification that a Notification Class of this device
-    // addresses to the device itself to its Notification Forwarders, in
-    // ascending instance order, as received without a source.
-    void OfferLocalEventNotificationToForwarders(const BACnetEventNotificationRequest* notification,
-                                                 BACnetStackCallbackTable* callbacks, std::uint64_t currentTime);
-    // After a change of a Notification Class's Recipient_List: the devices
-    // it names now and named before (`previousRecipientInstances`, in list
-    // order) are bound in the address-binding table one use per naming, so
-    // that a device stays bound while some class names it. This device and
-    // instances of 4194303 and above are left out.
-    void ReconcileNotificationClassRecipientDAB(const std::vector<std::uint32_t>& previousRecipientInstances,
-                                                const BACnetStackNotificationClass* notificationClass);
-    // The record of Notification Class `instance`, or null.
-    BACnetStackNotificationClass* GetNotificationClass(std::uint32_t instance) const;
-    // Reads, writes and removes list elements of a Notification Class's
-    // properties that its record holds (see BACnetStackNotificationClass);
-    // nullopt for an object without a record or a property it does not
-    // hold. A change of Recipient_List rebinds its devices.
-    std::optional<bool> GetNotificationClassValue(std::uint32_t instance, std::uint32_t propertyIdentifier,
-                                                  bool useArrayIndex, std::uint32_t arrayIndex,
-                                                  BACnetStackErrorContainer* errorContainer,
-                                                  BACnetAbstractSyntaxType* value) const;
-    std::optional<bool> SetNotificationClassValue(std::uint32_t instance, std::uint32_t propertyIdentifier,
-                                                  bool useArrayIndex, std::uint32_t arrayIndex,
-                                                  const BACnetAbstractSyntaxType* value,
-                                                  BACnetStackErrorContainer* errorContainer);
-    std::optional<bool> RemoveNotificationClassValueElements(std::uint32_t instance, std::uint32_t propertyIdentifier,
-                                                             const BACnetAbstractSyntaxType* listOfElements,
-                                                             BACnetStackErrorContainer* errorContainer);
-
+    // Deletes the object's intrinsic-reporting record with its entries in
+    // the evaluation and reliability queues; false when it had no record.
+    bool RemoveAlarmAndEventObject(std::uint32_t objectIdentifier);
     // --- trend logs ------------------------------------------------------------
 
     // The state of Trend Log or Trend Log Multiple `instance`, or null.
@@ -578,36 +534,7 @@ public:
                                                     const BACnetAbstractSyntaxType* listOfElements,
                                                     BACnetStackErrorContainer* errorContainer);
 
-    // --- intrinsic reporting -------------------------------------------------
-
-    // Gives an object of the device an intrinsic-reporting record, or
-    // (`enabled` false) deletes it with its queue entries; a record there
-    // already is kept as it is. A new record starts reset, with event
-    // detection on, the fault algorithm of its object type when the type has
-    // one (BACnetIntrinsicFaultAlgorithms.def), Notification_Class and, for
-    // the out-of-range algorithm, Fault_High_Limit and Fault_Low_Limit
-    // (REAL) as the host's get callbacks give them (limits the host does not
-    // give leave the whole REAL range normal). While it exists, the alarm
-    // properties are enabled on the object (see kAlarmProperties in the
-    // source) and the configurable ones writable; deleting it disables them.
-    // False for an object that is not there.
-    bool SetAlarmsAndEventsEnabled(std::uint32_t objectIdentifier, bool enabled, BACnetStackCallbackTable* callbacks);
-    // A read or write of an intrinsic-reporting property of an object with a
-    // record, answered by the record (Reliability from the host's first
-    // stage and the record's evaluation); nullopt for an object without one
-    // or a property the record does not hold.
-    std::optional<bool> GetAlarmAndEventValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                              bool useArrayIndex, std::uint32_t arrayIndex,
-                                              BACnetStackCallbackTable* callbacks,
-                                              BACnetStackErrorContainer* errorContainer,
-                                              BACnetAbstractSyntaxType* value) const;
-    std::optional<bool> SetAlarmAndEventValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                              bool useArrayIndex, std::uint32_t arrayIndex,
-                                              const BACnetAbstractSyntaxType* value,
-                                              const BACnetStackCallbackTable* callbacks,
-                                              BACnetStackErrorContainer* errorContainer);
-
-    // --- event and alert enrollments ----------------------------------------
+    // --- run-time states by type ---------------------------------------------
 
     using ObjectStates = std::map<std::uint32_t, std::unique_ptr<BACnetStackObjectState>>;
     // A run of `ObjectStates`, walked with a range-for.
@@ -625,30 +552,6 @@ public:
     template <class Visit>
     void VisitTrendLogsMonitoringProperty(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
                                           Visit&& visit) const;
-    // The record of Event Enrollment or Alert Enrollment `instance`, or null.
-    BACnetStackEventEnrollmentObject* GetEventEnrollmentObject(std::uint32_t instance) const;
-    BACnetStackAlertEnrollmentObject* GetAlertEnrollmentObject(std::uint32_t instance) const;
-    // Points Event Enrollment `instance` at the property of one of this
-    // device's objects that it watches, as its host sets it up; the
-    // enrollment judges that object afresh at the next tick. False for an
-    // enrollment that is not there or an object type or instance out of
-    // range.
-    bool SetEventEnrollmentObjectPropertyReference(std::uint32_t instance, std::uint16_t objectType,
-                                                   std::uint32_t objectInstance, std::uint32_t propertyIdentifier);
-    // A read or write of an Event Enrollment's or Alert Enrollment's
-    // property, answered by its record; nullopt for another object type, an
-    // object without a record, or a property the record leaves to the
-    // database (an Event Enrollment's Event_Parameters and an unbuildable
-    // Fault_Parameters are refused with unknown-property instead).
-    std::optional<bool> GetEnrollmentValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                           bool useArrayIndex, std::uint32_t arrayIndex,
-                                           BACnetStackErrorContainer* errorContainer,
-                                           BACnetAbstractSyntaxType* value) const;
-    std::optional<bool> SetEnrollmentValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                           bool useArrayIndex, std::uint32_t arrayIndex,
-                                           const BACnetAbstractSyntaxType* value,
-                                           const BACnetStackCallbackTable* callbacks,
-                                           BACnetStackErrorContainer* errorContainer);
 
     // --- event-algorithm inputs and life-safety zones ------------------------
 
@@ -1071,9 +974,6 @@ private:
     // The property a log logs, read through the device's read path.
     bool ReadLoggedProperty(const BACnetDeviceObjectPropertyReference& reference, BACnetStackCallbackTable* callbacks,
                             BACnetStackErrorContainer& error, BACnetAbstractSyntaxType& value);
-    // A Notification Class's record, with Priority and Ack_Required from the
-    // host's get callbacks when it gives them.
-    void CreateNotificationClassRecord(std::uint32_t objectIdentifier);
     // The states of the lighting, access-control and life-safety object
     // types, each made when its object is added.
     void CreateLightingOutputState(std::uint32_t objectIdentifier);
@@ -1201,9 +1101,6 @@ private:
     // Calendar `instance` (changed or deleted) and the schedules that name
     // it are to be evaluated again at the next pass.
     void CalendarChanged(std::uint32_t instance);
-    // A reset enrollment record, with the properties peers configure
-    // writable and an Event Enrollment's fault properties enabled.
-    void CreateEnrollmentRecord(std::uint32_t objectIdentifier);
     // The state of a new Averaging or Load Control, with what the host's get
     // callbacks give of its configuration (see the source).
     void CreateAveragingOrLoadControlState(std::uint32_t objectIdentifier);
@@ -1365,9 +1262,6 @@ private:
     void StepDueObjectStates(const LoopPass& pass);
     // After the host's clock jumped: every stepped state is due.
     void SetEveryObjectStateDue();
-    // A Notification Class's record learns its object's instance; nothing for
-    // an object of another type.
-    void AttachNotificationClass(std::uint32_t objectIdentifier);
     // A backup or restore whose failure timer lies before `monotonicTime`:
     // completed (a restore as aborted) through the host, back to idle.
     void EndStalledBackupOrRestore(std::uint64_t monotonicTime, BACnetStackCallbackTable* callbacks);

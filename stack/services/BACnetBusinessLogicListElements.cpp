@@ -12,6 +12,7 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
+#include "stack/events/BACnetNotificationClassObjects.h"
 #include "stack/objects/BACnetChannelObjects.h"
 #include "stack/services/BACnetBusinessLogic.h"
 
@@ -128,8 +129,8 @@ bool BACnetBusinessLogic::ChangeListElements(ListChange change, BACnetDBDevice* 
     }
     if (const BACnetObjectIdentifier object(objectIdentifier);
         object.GetObjectType() == BACnetObjectType::kNotificationClass) {
-        if (const std::optional<bool> removed = device->RemoveNotificationClassValueElements(
-                object.GetObjectInstance(), propertyIdentifier, elements, errorContainer)) {
+        if (const std::optional<bool> removed = BACnetNotificationClassObjects::RemoveValueElements(
+                *device, object.GetObjectInstance(), propertyIdentifier, elements, errorContainer)) {
             return *removed;
         }
     }

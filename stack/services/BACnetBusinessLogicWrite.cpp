@@ -30,6 +30,7 @@
 #include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/events/BACnetEnrollmentObjects.h"
 #include "stack/events/BACnetStackEventEnrollmentObject.h"
 #include "stack/objects/BACnetChannelObjects.h"
 #include "stack/objects/BACnetStackChannel.h"
@@ -603,7 +604,7 @@ void BACnetBusinessLogic::QueueReevaluationAfterWrite(BACnetDBDevice* device, st
     if (object.GetObjectType() == BACnetObjectType::kEventEnrollment) {
         // An Event Enrollment is judged with the object it watches.
         const BACnetStackEventEnrollmentObject* enrollment =
-            device->GetEventEnrollmentObject(object.GetObjectInstance());
+            BACnetEnrollmentObjects::GetEventEnrollment(*device, object.GetObjectInstance());
         if (propertyIdentifier == Property::kEventDetectionEnable && enrollment != nullptr &&
             enrollment->GetObjectPropertyReference().IsValid()) {
             const BACnetPrimitiveObjectIdentifier& watched =

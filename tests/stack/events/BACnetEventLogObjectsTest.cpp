@@ -10,6 +10,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/events/BACnetEventLogObjects.h"
+#include "stack/events/BACnetEventNotificationOffers.h"
 #include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackEventLog.h"
 #include "stack/parameters/BACnetEventNotificationRequests.h"
@@ -76,7 +77,7 @@ protected:
     }
     void Offer() {
         const auto notification = DecodedWhole<BACnetConfirmedEventNotificationRequest>(kNotificationBody);
-        device_->OfferEventNotification(true, &notification, nullptr, Callbacks(), gSeconds);
+        BACnetEventNotificationOffers::Offer(*device_, true, &notification, nullptr, Callbacks(), gSeconds);
     }
     bool WriteUnsigned(std::uint32_t instance, std::uint32_t property, std::uint32_t number,
                        BACnetStackErrorContainer& error) {
