@@ -72,7 +72,8 @@ bool BACnetListReadRange::GetListElementsForReadRange(BACnetDBDevice& device, BA
     }
     if (propertyIdentifier == BACnetPropertyIdentifier::kLogBuffer) {
         if (objectType == BACnetObjectType::kEventLog) {
-            if (const BACnetStackEventLog* log = device.GetEventLog(instance)) {
+            if (const auto* log = dynamic_cast<const BACnetStackEventLog*>(device.GetObjectState(
+                    BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kEventLog, instance)))) {
                 return log->HandleReadRangeRequest(rangeType, reference, referenceTime, count, errorContainer, ack);
             }
         }

@@ -30,7 +30,9 @@
 #include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/events/BACnetEnrollmentObjects.h"
 #include "stack/events/BACnetStackEventEnrollmentObject.h"
+#include "stack/objects/BACnetChannelObjects.h"
 #include "stack/objects/BACnetStackChannel.h"
 #include "stack/objects/BACnetStackLifeSafetyObject.h"
 #include "stack/objects/CommandedObjectState.h"
@@ -311,7 +313,7 @@ bool BACnetBusinessLogic::SetProperty(BACnetDBDevice* device, std::uint16_t obje
         // last written to it.
         if (BACnetStackChannel* channel =
                 objectType == ObjectType::kChannel && propertyIdentifier == Property::kPresentValue
-                    ? device->GetChannel(objectInstance)
+                    ? BACnetChannelObjects::GetChannel(*device, objectInstance)
                     : nullptr;
             channel != nullptr && value->GetDatatypeAtOffset(0) != Datatype::kNull &&
             value->GetDatatypeAtOffset(0) < Datatype::kPrimitiveCount) {
@@ -602,7 +604,7 @@ void BACnetBusinessLogic::QueueReevaluationAfterWrite(BACnetDBDevice* device, st
     if (object.GetObjectType() == BACnetObjectType::kEventEnrollment) {
         // An Event Enrollment is judged with the object it watches.
         const BACnetStackEventEnrollmentObject* enrollment =
-            device->GetEventEnrollmentObject(object.GetObjectInstance());
+            BACnetEnrollmentObjects::GetEventEnrollment(*device, object.GetObjectInstance());
         if (propertyIdentifier == Property::kEventDetectionEnable && enrollment != nullptr &&
             enrollment->GetObjectPropertyReference().IsValid()) {
             const BACnetPrimitiveObjectIdentifier& watched =

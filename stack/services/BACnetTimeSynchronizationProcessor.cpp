@@ -8,6 +8,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/events/BACnetEventLogObjects.h"
 #include "stack/network/BACnetStackClock.h"
 #include "stack/objects/BACnetTrendLogObjects.h"
 #include "stack/parameters/BACnetTimeSynchronizationRequest.h"
@@ -151,7 +152,7 @@ void CarryOverClockChange(BACnetStackCallbackTable& callbacks, BACnetDBDevice& d
             device.GetActiveCOVMultipleSubscriptions().HandleSystemTimeChange(delta);
         }
         BACnetTrendLogObjects::LogTimeChange(device, &callbacks, after, static_cast<float>(delta));
-        device.LogTimeChangeInEventLogs(after, static_cast<float>(delta), device.GetUtcOffset(&callbacks));
+        BACnetEventLogObjects::LogTimeChange(device, after, static_cast<float>(delta), device.GetUtcOffset(&callbacks));
     }
 }
 
