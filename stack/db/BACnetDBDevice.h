@@ -49,7 +49,6 @@ class BACnetStackNetworkPortSC;
 class BACnetStackObjectState;
 class BACnetStackLightingOutput;
 class BACnetStackBinaryLightingOutput;
-class BACnetStackAccessDoor;
 class BACnetStackAccessCredential;
 class BACnetStackAccessRights;
 class BACnetStackAccessUser;
@@ -82,7 +81,6 @@ class BACnetObjectTypeTable;
 class BACnetTrendLogObjects;
 class BACnetScheduleObjects;
 class BACnetAveragingObjects;
-class BACnetAccessDoorObjects;
 class BACnetAccessPointObjects;
 class BACnetAccessControlObjects;
 class BACnetLightingOutputObjects;
@@ -111,7 +109,6 @@ class BACnetDBDevice : public BACnetAppDevice {
     friend class BACnetTrendLogObjects;
     friend class BACnetScheduleObjects;
     friend class BACnetAveragingObjects;
-    friend class BACnetAccessDoorObjects;
     friend class BACnetAccessPointObjects;
     friend class BACnetAccessControlObjects;
     friend class BACnetLightingOutputObjects;
@@ -725,11 +722,10 @@ public:
     // added; null when there is none.
     BACnetStackTimer* GetTimer(std::uint32_t instance) const;
     BACnetStackProgram* GetProgram(std::uint32_t instance) const;
-    // The states of Lighting Output, Binary Lighting Output, Access Door and
-    // Channel `instance`; null when there is none.
+    // The states of Lighting Output, Binary Lighting Output and Channel
+    // `instance`; null when there is none.
     BACnetStackLightingOutput* GetLightingOutput(std::uint32_t instance) const;
     BACnetStackBinaryLightingOutput* GetBinaryLightingOutput(std::uint32_t instance) const;
-    BACnetStackAccessDoor* GetAccessDoor(std::uint32_t instance) const;
     BACnetStackChannel* GetChannel(std::uint32_t instance) const;
     // The Current_Command_Priority that the state of a Lighting Output,
     // Binary Lighting Output or Access Door holds with its priority array (0
@@ -862,6 +858,15 @@ public:
     // for this device; set on the main device.
     void SetStackInterface(BACnetDeviceStackInterface* stackInterface) { stackInterface_ = stackInterface; }
     BACnetDeviceStackInterface* GetStackInterface() const { return stackInterface_; }
+    // A change of a property of a local object to the stack's value-change
+    // entry; nothing without the stack interface or for a property the
+    // object does not have enabled.
+    void ReportValueChange(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier);
+    // The system seconds a command of an object whose state tracks its
+    // commands is tracked at: the host's system time less UTC_Offset
+    // minutes when the writer's source is given and the host gives the
+    // time, else 0.
+    std::uint64_t GetCommandTime(BACnetStackCallbackTable* callbacks, const BACnetValueSource* writeSource);
 
     // --- network ports -------------------------------------------------------
 
@@ -1105,35 +1110,12 @@ private:
     void CreateLightingOutputState(std::uint32_t objectIdentifier);
     void CreateBinaryLightingOutputState(std::uint32_t objectIdentifier);
     void CreateChannelOrGroupState(std::uint32_t objectIdentifier);
-    void CreateAccessDoorState(std::uint32_t objectIdentifier);
     void CreateAccessPointState(std::uint32_t objectIdentifier);
     void CreateAccessControlState(std::uint32_t objectIdentifier);
     void CreateLifeSafetyState(std::uint32_t objectIdentifier);
-    // Reads and writes of what an Access Door's state holds and computes
-    // (Secured_Status); nullopt for a door without a state or a property
-    // left to the common path. Present_Value is written at `priority` for
-    // `writeSource`; Door_Alarm_State is written whole.
-    std::optional<bool> GetAccessDoorValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                           bool useArrayIndex, std::uint32_t arrayIndex,
-                                           BACnetStackCallbackTable* callbacks,
-                                           BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
-    bool BuildAccessDoorSecuredStatus(std::uint32_t objectIdentifier, const BACnetStackAccessDoor& door,
-                                      BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer,
-                                      BACnetAbstractSyntaxType* value);
-    std::optional<bool> SetAccessDoorValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                           std::uint8_t priority, const BACnetAbstractSyntaxType* value,
-                                           BACnetStackCallbackTable* callbacks,
-                                           BACnetStackErrorContainer* errorContainer,
-                                           const BACnetValueSource* writeSource);
-    // Runs the door's timers up to the loop clock with its Door_Status as the
-    // host reports it, and reports Present_Value and Door_Alarm_State when
-    // they changed.
-    void LookAtAccessDoor(std::uint32_t objectIdentifier, BACnetStackAccessDoor& door,
-                          BACnetStackCallbackTable* callbacks);
-    // A door is due when a timer ends, and every second while its Door_Status
-    // matters; any other is not due.
-    void ArmAccessDoor(std::uint32_t objectIdentifier, const BACnetStackAccessDoor& door);
-    // The same for an Access Point: Active_Authentication_Policy, Lockout
+    // Reads and writes of what an Access Point's state holds; nullopt for a
+    // point without a state or a property left to the common path.
+    // Active_Authentication_Policy, Lockout
     // and Threat_Level are written by its state at the current date-time.
     std::optional<bool> GetAccessPointValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
                                             bool useArrayIndex, std::uint32_t arrayIndex,
@@ -1154,10 +1136,6 @@ private:
     void ArmAccessPoint(std::uint32_t objectIdentifier, const BACnetStackAccessPoint& point);
     // Runs the point from the loop time it was last run to the loop clock.
     void CatchUpAccessPoint(std::uint32_t objectIdentifier, BACnetStackAccessPoint& point, const BACnetDateTime& now);
-    // A change of a property of a local object to the stack's value-change
-    // entry; nothing without the stack interface or for a property the
-    // object does not have enabled.
-    void ReportValueChange(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier);
     // Reads and writes of the properties a Lighting Output's state holds,
     // Present_Value and Current_Command_Priority among them; nullopt for
     // another object, an object without a state or a property left to the
@@ -1172,11 +1150,6 @@ private:
                                                const BACnetValueSource* writeSource,
                                                BACnetStackCallbackTable* callbacks,
                                                BACnetStackErrorContainer* errorContainer);
-    // The system seconds a command of a Lighting Output, Binary Lighting
-    // Output or Access Door is tracked at: the host's system time less
-    // UTC_Offset minutes when the writer's source is given and the host
-    // gives the time, else 0.
-    std::uint64_t GetCommandTime(BACnetStackCallbackTable* callbacks, const BACnetValueSource* writeSource);
     // Advances a Lighting Output by the loop time since it was last
     // advanced, telling the host of a changed Tracking_Value and reporting
     // a changed Present_Value.
@@ -1387,7 +1360,6 @@ private:
     void StepTimer(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepAveraging(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepLoadControl(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
-    void StepAccessDoor(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepAccessCredential(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepAccessPoint(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     // One due log's step: a record when the log is due (logged when it

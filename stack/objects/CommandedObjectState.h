@@ -3,11 +3,14 @@
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/encoding/BACnetObjectIdentifier.h"
 #include "stack/enums/BACnetObjectType.h"
+#include "stack/objects/BACnetAccessDoorObjects.h"
 #include "stack/objects/BACnetStackAccessDoor.h"
 #include "stack/objects/BACnetStackBinaryLightingOutput.h"
 #include "stack/objects/BACnetStackLightingOutput.h"
+#include "stack/objects/CommandTrackingRecord.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace ZyrBACnetStack {
 
@@ -32,7 +35,7 @@ bool VisitCommandedObjectState(const BACnetDBDevice& device, std::uint32_t objec
             }
             return false;
         case BACnetObjectType::kAccessDoor:
-            if (auto* state = device.GetAccessDoor(object.GetObjectInstance())) {
+            if (auto* state = BACnetAccessDoorObjects::Get(device, object.GetObjectInstance())) {
                 visit(*state);
                 return true;
             }
@@ -40,6 +43,16 @@ bool VisitCommandedObjectState(const BACnetDBDevice& device, std::uint32_t objec
         default:
             return false;
     }
+}
+
+// The Current_Command_Priority a commanded object's state holds with its
+// priority array (0 when no slot is commanded); nothing without a state.
+template <typename State>
+std::optional<std::uint8_t> CurrentCommandPriorityOf(const State* state) {
+    if (state == nullptr) {
+        return std::nullopt;
+    }
+    return GetCurrentCommandPriority(*state->GetPriorityArray());
 }
 
 }  // namespace ZyrBACnetStack
