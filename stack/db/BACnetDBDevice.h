@@ -54,7 +54,6 @@ class BACnetStackAccessRights;
 class BACnetStackAccessUser;
 class BACnetStackAccessZone;
 class BACnetStackCredentialDataInput;
-class BACnetStackAccessPoint;
 class BACnetStackChannel;
 class BACnetStackGroup;
 class BACnetEventNotificationRequest;
@@ -81,7 +80,6 @@ class BACnetObjectTypeTable;
 class BACnetTrendLogObjects;
 class BACnetScheduleObjects;
 class BACnetAveragingObjects;
-class BACnetAccessPointObjects;
 class BACnetAccessControlObjects;
 class BACnetLightingOutputObjects;
 class BACnetBinaryLightingOutputObjects;
@@ -109,7 +107,6 @@ class BACnetDBDevice : public BACnetAppDevice {
     friend class BACnetTrendLogObjects;
     friend class BACnetScheduleObjects;
     friend class BACnetAveragingObjects;
-    friend class BACnetAccessPointObjects;
     friend class BACnetAccessControlObjects;
     friend class BACnetLightingOutputObjects;
     friend class BACnetBinaryLightingOutputObjects;
@@ -704,18 +701,6 @@ public:
                                                  const BACnetAbstractSyntaxType* listOfElements,
                                                  BACnetStackErrorContainer* errorContainer);
 
-    // --- access doors and access points ----------------------------------------
-
-    // The state of Access Point `instance`, made when the object was added;
-    // null when there is none.
-    BACnetStackAccessPoint* GetAccessPoint(std::uint32_t instance) const;
-    // Runs an access point's timers for `elapsedMilliseconds` at `now`; when
-    // they cleared Lockout, the access event goes to the point's access-event
-    // algorithm and Lockout and the access event are reported, and a change
-    // of Failed_Attempts is reported. False only without a point.
-    bool RunAccessPoint(std::uint32_t instance, BACnetStackAccessPoint* accessPoint, std::uint64_t elapsedMilliseconds,
-                        const BACnetDateTime& now);
-
     // --- timers and programs ---------------------------------------------------
 
     // The state of Timer or Program `instance`, made when the object was
@@ -1110,32 +1095,8 @@ private:
     void CreateLightingOutputState(std::uint32_t objectIdentifier);
     void CreateBinaryLightingOutputState(std::uint32_t objectIdentifier);
     void CreateChannelOrGroupState(std::uint32_t objectIdentifier);
-    void CreateAccessPointState(std::uint32_t objectIdentifier);
     void CreateAccessControlState(std::uint32_t objectIdentifier);
     void CreateLifeSafetyState(std::uint32_t objectIdentifier);
-    // Reads and writes of what an Access Point's state holds; nullopt for a
-    // point without a state or a property left to the common path.
-    // Active_Authentication_Policy, Lockout
-    // and Threat_Level are written by its state at the current date-time.
-    std::optional<bool> GetAccessPointValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                            bool useArrayIndex, std::uint32_t arrayIndex,
-                                            BACnetStackCallbackTable* callbacks,
-                                            BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
-    std::optional<bool> SetAccessPointValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                            const BACnetAbstractSyntaxType* value, BACnetStackCallbackTable* callbacks,
-                                            BACnetStackErrorContainer* errorContainer);
-    // The host's system time as a local date-time; not valid without it.
-    BACnetDateTime AccessPointNow(BACnetStackCallbackTable* callbacks);
-    // The point's last access event to its access-event algorithm (when it
-    // has intrinsic reporting).
-    void HandOverAccessEvent(std::uint32_t objectIdentifier, const BACnetStackAccessPoint& point);
-    // That, then the reports of a new access event (Lockout first when
-    // `lockoutChanged`).
-    void ReportAccessEvent(std::uint32_t objectIdentifier, const BACnetStackAccessPoint& point, bool lockoutChanged);
-    // A point is due when a timer ends, and at least every second.
-    void ArmAccessPoint(std::uint32_t objectIdentifier, const BACnetStackAccessPoint& point);
-    // Runs the point from the loop time it was last run to the loop clock.
-    void CatchUpAccessPoint(std::uint32_t objectIdentifier, BACnetStackAccessPoint& point, const BACnetDateTime& now);
     // Reads and writes of the properties a Lighting Output's state holds,
     // Present_Value and Current_Command_Priority among them; nullopt for
     // another object, an object without a state or a property left to the
@@ -1361,7 +1322,6 @@ private:
     void StepAveraging(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepLoadControl(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepAccessCredential(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
-    void StepAccessPoint(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     // One due log's step: a record when the log is due (logged when it
     // fails), its Total_Record_Count change noted, its next due time armed.
     void StepLog(std::uint32_t objectIdentifier, BACnetStackTrendLogBase& log, const LoopPass& pass);
