@@ -49,11 +49,6 @@ class BACnetStackNetworkPortSC;
 class BACnetStackObjectState;
 class BACnetStackLightingOutput;
 class BACnetStackBinaryLightingOutput;
-class BACnetStackAccessCredential;
-class BACnetStackAccessRights;
-class BACnetStackAccessUser;
-class BACnetStackAccessZone;
-class BACnetStackCredentialDataInput;
 class BACnetStackChannel;
 class BACnetStackGroup;
 class BACnetEventNotificationRequest;
@@ -80,7 +75,6 @@ class BACnetObjectTypeTable;
 class BACnetTrendLogObjects;
 class BACnetScheduleObjects;
 class BACnetAveragingObjects;
-class BACnetAccessControlObjects;
 class BACnetLightingOutputObjects;
 class BACnetBinaryLightingOutputObjects;
 class BACnetChannelObjects;
@@ -107,7 +101,6 @@ class BACnetDBDevice : public BACnetAppDevice {
     friend class BACnetTrendLogObjects;
     friend class BACnetScheduleObjects;
     friend class BACnetAveragingObjects;
-    friend class BACnetAccessControlObjects;
     friend class BACnetLightingOutputObjects;
     friend class BACnetBinaryLightingOutputObjects;
     friend class BACnetChannelObjects;
@@ -725,20 +718,6 @@ public:
     void HandleTimerStateChange(std::uint32_t instance, BACnetStackTimer* timer, std::uint8_t transition,
                                 BACnetStackCallbackTable* callbacks);
 
-    // --- access credentials, users, rights, zones and credential inputs -------
-
-    // The state of Access Credential, Access Rights, Access Zone or
-    // Credential Data Input `instance`, made when the object was added; null
-    // when there is none.
-    BACnetStackAccessCredential* GetAccessCredential(std::uint32_t instance) const;
-    BACnetStackAccessRights* GetAccessRights(std::uint32_t instance) const;
-    BACnetStackAccessZone* GetAccessZone(std::uint32_t instance) const;
-    BACnetStackCredentialDataInput* GetCredentialDataInput(std::uint32_t instance) const;
-    // The state of Access User `instance`, made with three empty lists when
-    // it has none; null when the device has no such object, or when the
-    // state cannot be made (logged).
-    BACnetStackAccessUser* GetOrCreateAccessUser(std::uint32_t instance);
-
     // Destroys what the stack kept for a deleted object: its state, its
     // intrinsic-reporting record and its queue and listener entries.
     void FreeObjectState(std::uint32_t objectIdentifier);
@@ -1095,7 +1074,6 @@ private:
     void CreateLightingOutputState(std::uint32_t objectIdentifier);
     void CreateBinaryLightingOutputState(std::uint32_t objectIdentifier);
     void CreateChannelOrGroupState(std::uint32_t objectIdentifier);
-    void CreateAccessControlState(std::uint32_t objectIdentifier);
     void CreateLifeSafetyState(std::uint32_t objectIdentifier);
     // Reads and writes of the properties a Lighting Output's state holds,
     // Present_Value and Current_Command_Priority among them; nullopt for
@@ -1206,26 +1184,6 @@ private:
                                 BACnetStackCallbackTable* callbacks, bool mayExpire);
     // A running timer is due when its time runs out; any other is not due.
     void ArmTimer(std::uint32_t objectIdentifier, const BACnetStackTimer& timer);
-    // Reads and writes of the properties the states of the access
-    // credential, user, rights, zone and credential data input objects hold,
-    // answered as GetTimerValue; a read of an Access User makes its state.
-    std::optional<bool> GetAccessControlValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                              bool useArrayIndex, std::uint32_t arrayIndex,
-                                              BACnetStackErrorContainer* errorContainer,
-                                              BACnetAbstractSyntaxType* value);
-    std::optional<bool> SetAccessControlValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                              const BACnetAbstractSyntaxType* value,
-                                              BACnetStackCallbackTable* callbacks,
-                                              BACnetStackErrorContainer* errorContainer);
-    std::optional<bool> SetAccessUserList(std::uint32_t instance, std::uint32_t propertyIdentifier,
-                                          const BACnetAbstractSyntaxType* value,
-                                          BACnetStackErrorContainer* errorContainer);
-    // A written Adjust_Value or Occupancy_Count of Access Zone `instance`;
-    // false with the refusal recorded, or logged with nothing recorded for
-    // a zone without a state.
-    bool WriteAccessZoneAdjustValue(std::uint32_t instance, std::int32_t adjustValue,
-                                    BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer);
-    bool SetAccessZoneOccupancyCountDirect(std::uint32_t instance, std::uint32_t occupancyCount);
     // The state a new Timer or Program starts with.
     void CreateTimerState(std::uint32_t objectIdentifier);
     void CreateProgramState(std::uint32_t objectIdentifier);
@@ -1321,7 +1279,6 @@ private:
     void StepTimer(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepAveraging(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepLoadControl(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
-    void StepAccessCredential(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     // One due log's step: a record when the log is due (logged when it
     // fails), its Total_Record_Count change noted, its next due time armed.
     void StepLog(std::uint32_t objectIdentifier, BACnetStackTrendLogBase& log, const LoopPass& pass);
