@@ -47,7 +47,6 @@ class BACnetStackErrorContainer;
 class BACnetStackNetworkPortBase;
 class BACnetStackNetworkPortSC;
 class BACnetStackObjectState;
-class BACnetStackLightingOutput;
 class BACnetStackBinaryLightingOutput;
 class BACnetStackChannel;
 class BACnetStackGroup;
@@ -75,7 +74,6 @@ class BACnetObjectTypeTable;
 class BACnetTrendLogObjects;
 class BACnetScheduleObjects;
 class BACnetAveragingObjects;
-class BACnetLightingOutputObjects;
 class BACnetBinaryLightingOutputObjects;
 class BACnetChannelObjects;
 class BACnetLifeSafetyObjects;
@@ -101,7 +99,6 @@ class BACnetDBDevice : public BACnetAppDevice {
     friend class BACnetTrendLogObjects;
     friend class BACnetScheduleObjects;
     friend class BACnetAveragingObjects;
-    friend class BACnetLightingOutputObjects;
     friend class BACnetBinaryLightingOutputObjects;
     friend class BACnetChannelObjects;
     friend class BACnetLifeSafetyObjects;
@@ -700,9 +697,8 @@ public:
     // added; null when there is none.
     BACnetStackTimer* GetTimer(std::uint32_t instance) const;
     BACnetStackProgram* GetProgram(std::uint32_t instance) const;
-    // The states of Lighting Output, Binary Lighting Output and Channel
-    // `instance`; null when there is none.
-    BACnetStackLightingOutput* GetLightingOutput(std::uint32_t instance) const;
+    // The states of Binary Lighting Output and Channel `instance`; null when
+    // there is none.
     BACnetStackBinaryLightingOutput* GetBinaryLightingOutput(std::uint32_t instance) const;
     BACnetStackChannel* GetChannel(std::uint32_t instance) const;
     // The Current_Command_Priority that the state of a Lighting Output,
@@ -1071,32 +1067,9 @@ private:
     void CreateNotificationClassRecord(std::uint32_t objectIdentifier);
     // The states of the lighting, channel and group, access-control and
     // life-safety object types, each made when its object is added.
-    void CreateLightingOutputState(std::uint32_t objectIdentifier);
     void CreateBinaryLightingOutputState(std::uint32_t objectIdentifier);
     void CreateChannelOrGroupState(std::uint32_t objectIdentifier);
     void CreateLifeSafetyState(std::uint32_t objectIdentifier);
-    // Reads and writes of the properties a Lighting Output's state holds,
-    // Present_Value and Current_Command_Priority among them; nullopt for
-    // another object, an object without a state or a property left to the
-    // common path. A write first advances the object to the loop clock and
-    // arms its next due time after it.
-    std::optional<bool> GetLightingOutputValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                               bool useArrayIndex, std::uint32_t arrayIndex,
-                                               BACnetStackErrorContainer* errorContainer,
-                                               BACnetAbstractSyntaxType* value) const;
-    std::optional<bool> SetLightingOutputValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                               std::uint8_t priority, const BACnetAbstractSyntaxType* value,
-                                               const BACnetValueSource* writeSource,
-                                               BACnetStackCallbackTable* callbacks,
-                                               BACnetStackErrorContainer* errorContainer);
-    // Advances a Lighting Output by the loop time since it was last
-    // advanced, telling the host of a changed Tracking_Value and reporting
-    // a changed Present_Value.
-    void AdvanceLightingOutput(std::uint32_t objectIdentifier, BACnetStackLightingOutput& output,
-                               BACnetStackCallbackTable* callbacks);
-    // Due every pass while Tracking_Value has a level to reach, at the end
-    // of a pending egress delay, else not due.
-    void ArmLightingOutput(std::uint32_t objectIdentifier, const BACnetStackLightingOutput& output);
     // Reads and writes of what the states of the Channel, Group and
     // life-safety objects hold; nullopt for another object type, an object
     // without a state or a property the state leaves to the database.
@@ -1274,7 +1247,6 @@ private:
     void StepNotificationForwarder(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepCalendar(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepSchedule(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
-    void StepLightingOutput(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepBinaryLightingOutput(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepTimer(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepAveraging(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);

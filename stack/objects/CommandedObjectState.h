@@ -4,6 +4,7 @@
 #include "stack/encoding/BACnetObjectIdentifier.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/objects/BACnetAccessDoorObjects.h"
+#include "stack/objects/BACnetLightingOutputObjects.h"
 #include "stack/objects/BACnetStackAccessDoor.h"
 #include "stack/objects/BACnetStackBinaryLightingOutput.h"
 #include "stack/objects/BACnetStackLightingOutput.h"
@@ -23,7 +24,7 @@ bool VisitCommandedObjectState(const BACnetDBDevice& device, std::uint32_t objec
     const BACnetObjectIdentifier object(objectIdentifier);
     switch (object.GetObjectType()) {
         case BACnetObjectType::kLightingOutput:
-            if (auto* state = device.GetLightingOutput(object.GetObjectInstance())) {
+            if (auto* state = BACnetLightingOutputObjects::Get(device, object.GetObjectInstance())) {
                 visit(*state);
                 return true;
             }
