@@ -47,7 +47,6 @@ class BACnetStackErrorContainer;
 class BACnetStackNetworkPortBase;
 class BACnetStackNetworkPortSC;
 class BACnetStackObjectState;
-class BACnetStackBinaryLightingOutput;
 class BACnetStackChannel;
 class BACnetStackGroup;
 class BACnetEventNotificationRequest;
@@ -74,7 +73,6 @@ class BACnetObjectTypeTable;
 class BACnetTrendLogObjects;
 class BACnetScheduleObjects;
 class BACnetAveragingObjects;
-class BACnetBinaryLightingOutputObjects;
 class BACnetChannelObjects;
 class BACnetLifeSafetyObjects;
 class BACnetTimerObjects;
@@ -99,7 +97,6 @@ class BACnetDBDevice : public BACnetAppDevice {
     friend class BACnetTrendLogObjects;
     friend class BACnetScheduleObjects;
     friend class BACnetAveragingObjects;
-    friend class BACnetBinaryLightingOutputObjects;
     friend class BACnetChannelObjects;
     friend class BACnetLifeSafetyObjects;
     friend class BACnetTimerObjects;
@@ -697,9 +694,7 @@ public:
     // added; null when there is none.
     BACnetStackTimer* GetTimer(std::uint32_t instance) const;
     BACnetStackProgram* GetProgram(std::uint32_t instance) const;
-    // The states of Binary Lighting Output and Channel `instance`; null when
-    // there is none.
-    BACnetStackBinaryLightingOutput* GetBinaryLightingOutput(std::uint32_t instance) const;
+    // The state of Channel `instance`; null when there is none.
     BACnetStackChannel* GetChannel(std::uint32_t instance) const;
     // The Current_Command_Priority that the state of a Lighting Output,
     // Binary Lighting Output or Access Door holds with its priority array (0
@@ -952,6 +947,8 @@ public:
     void ClearObjectStateDue(std::uint32_t objectIdentifier);
     // The loop clock's reading at which the state is due, if it is armed.
     std::optional<std::uint64_t> GetObjectStateDueTime(std::uint32_t objectIdentifier) const;
+    // The system time (seconds) the last pass was handed; 0 before the first.
+    std::uint64_t GetLoopSystemTime() const { return lastLoopTime_; }
 
     // --- DeviceCommunicationControl ------------------------------------------
 
@@ -1067,7 +1064,6 @@ private:
     void CreateNotificationClassRecord(std::uint32_t objectIdentifier);
     // The states of the lighting, channel and group, access-control and
     // life-safety object types, each made when its object is added.
-    void CreateBinaryLightingOutputState(std::uint32_t objectIdentifier);
     void CreateChannelOrGroupState(std::uint32_t objectIdentifier);
     void CreateLifeSafetyState(std::uint32_t objectIdentifier);
     // Reads and writes of what the states of the Channel, Group and
@@ -1171,31 +1167,6 @@ private:
                                       bool useArrayIndex, std::uint32_t arrayIndex,
                                       const BACnetAbstractSyntaxType* value, BACnetStackCallbackTable* callbacks,
                                       BACnetStackErrorContainer* errorContainer);
-    // Reads and writes of the properties a Binary Lighting Output's state
-    // holds; nullopt for an object without a state or a property the state
-    // leaves to the database. A write of Present_Value is a command at
-    // `priority` from `writeSource` (null for the host's own writes).
-    std::optional<bool> GetBinaryLightingOutputValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                                     bool useArrayIndex, std::uint32_t arrayIndex,
-                                                     BACnetStackErrorContainer* errorContainer,
-                                                     BACnetAbstractSyntaxType* value) const;
-    std::optional<bool> SetBinaryLightingOutputValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                                     std::uint8_t priority, const BACnetAbstractSyntaxType* value,
-                                                     BACnetStackCallbackTable* callbacks,
-                                                     BACnetStackErrorContainer* errorContainer,
-                                                     const BACnetValueSource* writeSource);
-    // Brings a Binary Lighting Output up to the loop clock (its on time,
-    // its egress delay, its strike count) and reports what that changed.
-    void LookAtBinaryLightingOutput(std::uint32_t objectIdentifier, BACnetStackBinaryLightingOutput& output,
-                                    BACnetStackCallbackTable* callbacks);
-    // Tells the host the output (after Polarity) when it differs from
-    // `outputBefore`, and reports Present_Value when `reportPresentValue`.
-    void ReportBinaryLightingOutputChange(std::uint32_t objectIdentifier, const BACnetStackBinaryLightingOutput& output,
-                                          std::uint8_t outputBefore, bool reportPresentValue,
-                                          BACnetStackCallbackTable* callbacks);
-    // Due in the next pass after a change of the on state, at the end of a
-    // pending egress delay, and otherwise not at all.
-    void ArmBinaryLightingOutput(std::uint32_t objectIdentifier, const BACnetStackBinaryLightingOutput& output);
     std::optional<bool> GetProgramValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
                                         bool useArrayIndex, std::uint32_t arrayIndex,
                                         BACnetStackErrorContainer* errorContainer,
@@ -1247,7 +1218,6 @@ private:
     void StepNotificationForwarder(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepCalendar(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepSchedule(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
-    void StepBinaryLightingOutput(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepTimer(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepAveraging(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepLoadControl(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);

@@ -4,6 +4,7 @@
 #include "stack/encoding/BACnetObjectIdentifier.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/objects/BACnetAccessDoorObjects.h"
+#include "stack/objects/BACnetBinaryLightingOutputObjects.h"
 #include "stack/objects/BACnetLightingOutputObjects.h"
 #include "stack/objects/BACnetStackAccessDoor.h"
 #include "stack/objects/BACnetStackBinaryLightingOutput.h"
@@ -30,7 +31,7 @@ bool VisitCommandedObjectState(const BACnetDBDevice& device, std::uint32_t objec
             }
             return false;
         case BACnetObjectType::kBinaryLightingOutput:
-            if (auto* state = device.GetBinaryLightingOutput(object.GetObjectInstance())) {
+            if (auto* state = BACnetBinaryLightingOutputObjects::Get(device, object.GetObjectInstance())) {
                 visit(*state);
                 return true;
             }
