@@ -696,10 +696,6 @@ public:
     BACnetStackProgram* GetProgram(std::uint32_t instance) const;
     // The state of Channel `instance`; null when there is none.
     BACnetStackChannel* GetChannel(std::uint32_t instance) const;
-    // The Current_Command_Priority that the state of a Lighting Output,
-    // Binary Lighting Output or Access Door holds with its priority array (0
-    // when no slot is commanded); nothing for an object without such a state.
-    std::optional<std::uint8_t> GetHeldCurrentCommandPriority(std::uint32_t objectIdentifier) const;
     // What follows a transition of Timer `instance` (0 for none: nothing):
     // the State_Change_Values entry of the transition, when it holds an
     // application-tagged primitive, written to the timer's targets at its
