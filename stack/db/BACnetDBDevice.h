@@ -58,8 +58,6 @@ class BACnetDeviceObjectPropertyReference;
 class BACnetStackEventEnrollmentObject;
 class BACnetStackEventLog;
 class BACnetStackAlertEnrollmentObject;
-class BACnetStackLifeSafetyObject;
-class BACnetStackLifeSafetyZone;
 class BACnetStackCalendar;
 class BACnetStackSchedule;
 class BACnetStackAveraging;
@@ -74,7 +72,6 @@ class BACnetTrendLogObjects;
 class BACnetScheduleObjects;
 class BACnetAveragingObjects;
 class BACnetChannelObjects;
-class BACnetLifeSafetyObjects;
 class BACnetTimerObjects;
 class BACnetProgramObjects;
 class BACnetEventLogObjects;
@@ -98,7 +95,6 @@ class BACnetDBDevice : public BACnetAppDevice {
     friend class BACnetScheduleObjects;
     friend class BACnetAveragingObjects;
     friend class BACnetChannelObjects;
-    friend class BACnetLifeSafetyObjects;
     friend class BACnetTimerObjects;
     friend class BACnetProgramObjects;
     friend class BACnetEventLogObjects;
@@ -649,37 +645,12 @@ public:
                                            const BACnetStackCallbackTable* callbacks,
                                            BACnetStackErrorContainer* errorContainer);
 
-    // --- event-algorithm inputs and life-safety zones ------------------------
+    // --- event-algorithm inputs ---------------------------------------------
 
-    // The record of Life Safety Point or Zone `objectIdentifier`; null for
-    // another object type or an object without one.
-    BACnetStackLifeSafetyObject* GetLifeSafetyObject(std::uint32_t objectIdentifier) const;
-    BACnetStackLifeSafetyZone* GetLifeSafetyZone(std::uint32_t instance) const;
-    // The access event and its time for the ACCESS_EVENT algorithm of the
-    // object's record; false (logged) without a record or without such an
-    // algorithm.
-    bool SetAccessEventContext(std::uint32_t objectIdentifier, std::uint32_t accessEventTag, std::uint8_t year,
-                               std::uint8_t month, std::uint8_t day, std::uint8_t weekday, std::uint8_t hour,
-                               std::uint8_t minute, std::uint8_t second, std::uint8_t hundredths);
     // A cleared log's record counts, for the BUFFER_READY algorithm of its
     // record; nothing without one.
     void ResetBufferReadyCounts(std::uint32_t objectIdentifier, std::uint32_t previousTotalRecordCount,
                                 std::uint32_t currentTotalRecordCount);
-    // After a change of a life-safety object: its Mode to its record's
-    // life-safety algorithms, and Present_Value reported.
-    void HandleLifeSafetyChange(std::uint32_t objectIdentifier);
-    // HandleLifeSafetyChange, then the zones brought up to date.
-    void NotifyLifeSafetyObjectChanged(std::uint32_t objectIdentifier, BACnetStackCallbackTable* callbacks);
-    // Every zone reconciled, in instance order, until a pass changes none
-    // (at most one pass more than there are zones, so zones listing each
-    // other end).
-    void PropagateLifeSafetyZones(BACnetStackCallbackTable* callbacks);
-    // The zone's Present_Value and Tracking_Value from the first member of
-    // this device that is not quiet in each; a zone out of service stays as
-    // it is. True when the zone changed.
-    bool ReconcileLifeSafetyZone(std::uint32_t zoneInstance, BACnetStackCallbackTable* callbacks);
-    // The record of Life Safety Point `instance`; null when there is none.
-    BACnetStackLifeSafetyObject* GetLifeSafetyPoint(std::uint32_t instance) const;
     // The state of Group `instance`; null when there is none.
     BACnetStackGroup* GetGroup(std::uint32_t instance) const;
     // RemoveListElement of a Group's List_Of_Group_Members; nullopt for
@@ -1058,12 +1029,10 @@ private:
     // A Notification Class's record, with Priority and Ack_Required from the
     // host's get callbacks when it gives them.
     void CreateNotificationClassRecord(std::uint32_t objectIdentifier);
-    // The states of the lighting, channel and group, access-control and
-    // life-safety object types, each made when its object is added.
+    // The state of a Channel or Group, made when its object is added.
     void CreateChannelOrGroupState(std::uint32_t objectIdentifier);
-    void CreateLifeSafetyState(std::uint32_t objectIdentifier);
-    // Reads and writes of what the states of the Channel, Group and
-    // life-safety objects hold; nullopt for another object type, an object
+    // Reads and writes of what the states of the Channel and Group objects
+    // hold; nullopt for another object type, an object
     // without a state or a property the state leaves to the database.
     std::optional<bool> GetChannelOrGroupValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
                                                bool useArrayIndex, std::uint32_t arrayIndex,
@@ -1074,15 +1043,6 @@ private:
                                                bool useArrayIndex, std::uint32_t arrayIndex,
                                                const BACnetAbstractSyntaxType* value,
                                                BACnetStackErrorContainer* errorContainer);
-    std::optional<bool> GetLifeSafetyValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                           bool useArrayIndex, std::uint32_t arrayIndex,
-                                           BACnetStackErrorContainer* errorContainer,
-                                           BACnetAbstractSyntaxType* value) const;
-    std::optional<bool> SetLifeSafetyValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                           bool useArrayIndex, std::uint32_t arrayIndex, std::uint8_t priority,
-                                           const BACnetAbstractSyntaxType* value, BACnetStackCallbackTable* callbacks,
-                                           BACnetStackErrorContainer* errorContainer,
-                                           const BACnetValueSource* writeSource);
     // A Group's Present_Value: one ReadAccessResult per member, each read
     // through the whole read path of this device.
     bool BuildGroupPresentValue(const BACnetStackGroup& group, BACnetStackCallbackTable* callbacks,
