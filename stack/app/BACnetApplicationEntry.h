@@ -42,7 +42,6 @@ public:
     // received message is recorded while it is processed (null: nowhere).
     void InitializeServices(BACnetAppDatabase* database, const BACnetApplicationServices* services,
                             BACnetRespondingStateMachine* respondingStateMachine, BACnetRequestOrigin* requestOrigin);
-    BACnetAppDatabase* GetDatabase() const { return database_; }
 
     // The entry a data link hands up to; null (logged) when the data link
     // has no upper layer or another one.

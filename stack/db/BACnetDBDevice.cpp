@@ -690,6 +690,12 @@ void BACnetDBDevice::UnregisterEventNotificationListener(BACnetStackObjectState*
     }
 }
 
+bool BACnetDBDevice::RemoveAlarmAndEventObject(std::uint32_t objectIdentifier) {
+    alarmAndEventPendingQueue_.erase(objectIdentifier);
+    pendingReliabilityObjects_.erase(objectIdentifier);
+    return alarmAndEventObjects_.erase(objectIdentifier) != 0;
+}
+
 void BACnetDBDevice::FreeObjectState(std::uint32_t objectIdentifier) {
     alarmAndEventPendingQueue_.erase(objectIdentifier);
     alarmAndEventObjects_.erase(objectIdentifier);

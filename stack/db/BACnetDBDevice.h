@@ -47,17 +47,10 @@ class BACnetStackErrorContainer;
 class BACnetStackNetworkPortBase;
 class BACnetStackNetworkPortSC;
 class BACnetStackObjectState;
-class BACnetStackChannel;
-class BACnetStackGroup;
-class BACnetEventNotificationRequest;
-class BACnetStackNotificationClass;
 class BACnetStackTrendLog;
 class BACnetStackTrendLogBase;
 class BACnetStackTrendLogMultiple;
 class BACnetDeviceObjectPropertyReference;
-class BACnetStackEventEnrollmentObject;
-class BACnetStackEventLog;
-class BACnetStackAlertEnrollmentObject;
 class BACnetStackCalendar;
 class BACnetStackSchedule;
 class BACnetStackAveraging;
@@ -71,13 +64,8 @@ class BACnetObjectTypeTable;
 class BACnetTrendLogObjects;
 class BACnetScheduleObjects;
 class BACnetAveragingObjects;
-class BACnetChannelObjects;
 class BACnetTimerObjects;
 class BACnetProgramObjects;
-class BACnetEventLogObjects;
-class BACnetNotificationClassObjects;
-class BACnetEnrollmentObjects;
-class BACnetNotificationForwarderObjects;
 struct BACnetStackCallbackTable;
 
 // One device the stack hosts: its objects, which properties each object has
@@ -94,13 +82,8 @@ class BACnetDBDevice : public BACnetAppDevice {
     friend class BACnetTrendLogObjects;
     friend class BACnetScheduleObjects;
     friend class BACnetAveragingObjects;
-    friend class BACnetChannelObjects;
     friend class BACnetTimerObjects;
     friend class BACnetProgramObjects;
-    friend class BACnetEventLogObjects;
-    friend class BACnetNotificationClassObjects;
-    friend class BACnetEnrollmentObjects;
-    friend class BACnetNotificationForwarderObjects;
 
 public:
     // The device a lower layer hands up as its application or network
@@ -276,7 +259,7 @@ public:
     // the port's storage holds or its network type gives; an Escalator's or
     // Lift's Energy_Meter; a File's File_Access_Method; a Datetime Value's
     // Present_Value through the host; the alarm properties of an object with
-    // an intrinsic-reporting record (GetAlarmAndEventValue); and the arrays
+    // an intrinsic-reporting record (the record's ReadProperty); and the arrays
     // of any object, from the stored value or element by element from the
     // host.
     // True with the value appended; false with the refusal recorded; false
@@ -290,8 +273,8 @@ public:
     // Port's property (SetNetworkPortProperty's), a Notification_Class that
     // must name a Notification Class object of the device (objects with an
     // intrinsic-reporting record), the Device's Backup_Failure_Timeout, and
-    // the alarm properties of an object with such a record
-    // (SetAlarmAndEventValue).
+    // the alarm properties of an object with such a record (the record's
+    // WriteProperty).
     bool SetGeneratedPropertyValue(std::uint16_t objectType, std::uint32_t objectInstance,
                                    std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
                                    std::uint8_t priority, const BACnetAbstractSyntaxType* value,
@@ -444,54 +427,9 @@ public:
     const std::vector<BACnetStackObjectState*>& GetEventNotificationListeners() const {
         return eventNotificationListeners_;
     }
-    // --- event logs ------------------------------------------------------------
-
-    // The state of Event Log `instance`, or null.
-    BACnetStackEventLog* GetEventLog(std::uint32_t instance) const;
-    // After the host's clock was set: a time-change record of `change`
-    // seconds in every Event Log, stamped `now` (host seconds) at
-    // `utcOffset` minutes; an Event Log that refuses it is logged.
-    void LogTimeChangeInEventLogs(std::uint64_t now, float change, std::int32_t utcOffset);
-
-    // --- event notifications ---------------------------------------------------
-
-    // Offers `notification` to every listener, in the order they were
-    // registered, with the device's UTC offset (read once, and only when
-    // there is a listener). `received`: it came from the network (`source`)
-    // rather than being sent by this device.
-    void OfferEventNotification(bool received, const BACnetEventNotificationRequest* notification,
-                                const BACnetNetworkParameters* source, BACnetStackCallbackTable* callbacks,
-                                std::uint64_t currentTime);
-    // Hands a notification that a Notification Class of this device
-    // addresses to the device itself to its Notification Forwarders, in
-    // ascending instance order, as received without a source.
-    void OfferLocalEventNotificationToForwarders(const BACnetEventNotificationRequest* notification,
-                                                 BACnetStackCallbackTable* callbacks, std::uint64_t currentTime);
-    // After a change of a Notification Class's Recipient_List: the devices
-    // it names now and named before (`previousRecipientInstances`, in list
-    // order) are bound in the address-binding table one use per naming, so
-    // that a device stays bound while some class names it. This device and
-    // instances of 4194303 and above are left out.
-    void ReconcileNotificationClassRecipientDAB(const std::vector<std::uint32_t>& previousRecipientInstances,
-                                                const BACnetStackNotificationClass* notificationClass);
-    // The record of Notification Class `instance`, or null.
-    BACnetStackNotificationClass* GetNotificationClass(std::uint32_t instance) const;
-    // Reads, writes and removes list elements of a Notification Class's
-    // properties that its record holds (see BACnetStackNotificationClass);
-    // nullopt for an object without a record or a property it does not
-    // hold. A change of Recipient_List rebinds its devices.
-    std::optional<bool> GetNotificationClassValue(std::uint32_t instance, std::uint32_t propertyIdentifier,
-                                                  bool useArrayIndex, std::uint32_t arrayIndex,
-                                                  BACnetStackErrorContainer* errorContainer,
-                                                  BACnetAbstractSyntaxType* value) const;
-    std::optional<bool> SetNotificationClassValue(std::uint32_t instance, std::uint32_t propertyIdentifier,
-                                                  bool useArrayIndex, std::uint32_t arrayIndex,
-                                                  const BACnetAbstractSyntaxType* value,
-                                                  BACnetStackErrorContainer* errorContainer);
-    std::optional<bool> RemoveNotificationClassValueElements(std::uint32_t instance, std::uint32_t propertyIdentifier,
-                                                             const BACnetAbstractSyntaxType* listOfElements,
-                                                             BACnetStackErrorContainer* errorContainer);
-
+    // Deletes the object's intrinsic-reporting record with its entries in
+    // the evaluation and reliability queues; false when it had no record.
+    bool RemoveAlarmAndEventObject(std::uint32_t objectIdentifier);
     // --- trend logs ------------------------------------------------------------
 
     // The state of Trend Log or Trend Log Multiple `instance`, or null.
@@ -573,36 +511,7 @@ public:
                                                     const BACnetAbstractSyntaxType* listOfElements,
                                                     BACnetStackErrorContainer* errorContainer);
 
-    // --- intrinsic reporting -------------------------------------------------
-
-    // Gives an object of the device an intrinsic-reporting record, or
-    // (`enabled` false) deletes it with its queue entries; a record there
-    // already is kept as it is. A new record starts reset, with event
-    // detection on, the fault algorithm of its object type when the type has
-    // one (BACnetIntrinsicFaultAlgorithms.def), Notification_Class and, for
-    // the out-of-range algorithm, Fault_High_Limit and Fault_Low_Limit
-    // (REAL) as the host's get callbacks give them (limits the host does not
-    // give leave the whole REAL range normal). While it exists, the alarm
-    // properties are enabled on the object (see kAlarmProperties in the
-    // source) and the configurable ones writable; deleting it disables them.
-    // False for an object that is not there.
-    bool SetAlarmsAndEventsEnabled(std::uint32_t objectIdentifier, bool enabled, BACnetStackCallbackTable* callbacks);
-    // A read or write of an intrinsic-reporting property of an object with a
-    // record, answered by the record (Reliability from the host's first
-    // stage and the record's evaluation); nullopt for an object without one
-    // or a property the record does not hold.
-    std::optional<bool> GetAlarmAndEventValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                              bool useArrayIndex, std::uint32_t arrayIndex,
-                                              BACnetStackCallbackTable* callbacks,
-                                              BACnetStackErrorContainer* errorContainer,
-                                              BACnetAbstractSyntaxType* value) const;
-    std::optional<bool> SetAlarmAndEventValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                              bool useArrayIndex, std::uint32_t arrayIndex,
-                                              const BACnetAbstractSyntaxType* value,
-                                              const BACnetStackCallbackTable* callbacks,
-                                              BACnetStackErrorContainer* errorContainer);
-
-    // --- event and alert enrollments ----------------------------------------
+    // --- run-time states by type ---------------------------------------------
 
     using ObjectStates = std::map<std::uint32_t, std::unique_ptr<BACnetStackObjectState>>;
     // A run of `ObjectStates`, walked with a range-for.
@@ -620,30 +529,6 @@ public:
     template <class Visit>
     void VisitTrendLogsMonitoringProperty(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
                                           Visit&& visit) const;
-    // The record of Event Enrollment or Alert Enrollment `instance`, or null.
-    BACnetStackEventEnrollmentObject* GetEventEnrollmentObject(std::uint32_t instance) const;
-    BACnetStackAlertEnrollmentObject* GetAlertEnrollmentObject(std::uint32_t instance) const;
-    // Points Event Enrollment `instance` at the property of one of this
-    // device's objects that it watches, as its host sets it up; the
-    // enrollment judges that object afresh at the next tick. False for an
-    // enrollment that is not there or an object type or instance out of
-    // range.
-    bool SetEventEnrollmentObjectPropertyReference(std::uint32_t instance, std::uint16_t objectType,
-                                                   std::uint32_t objectInstance, std::uint32_t propertyIdentifier);
-    // A read or write of an Event Enrollment's or Alert Enrollment's
-    // property, answered by its record; nullopt for another object type, an
-    // object without a record, or a property the record leaves to the
-    // database (an Event Enrollment's Event_Parameters and an unbuildable
-    // Fault_Parameters are refused with unknown-property instead).
-    std::optional<bool> GetEnrollmentValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                           bool useArrayIndex, std::uint32_t arrayIndex,
-                                           BACnetStackErrorContainer* errorContainer,
-                                           BACnetAbstractSyntaxType* value) const;
-    std::optional<bool> SetEnrollmentValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                           bool useArrayIndex, std::uint32_t arrayIndex,
-                                           const BACnetAbstractSyntaxType* value,
-                                           const BACnetStackCallbackTable* callbacks,
-                                           BACnetStackErrorContainer* errorContainer);
 
     // --- event-algorithm inputs ---------------------------------------------
 
@@ -651,13 +536,6 @@ public:
     // record; nothing without one.
     void ResetBufferReadyCounts(std::uint32_t objectIdentifier, std::uint32_t previousTotalRecordCount,
                                 std::uint32_t currentTotalRecordCount);
-    // The state of Group `instance`; null when there is none.
-    BACnetStackGroup* GetGroup(std::uint32_t instance) const;
-    // RemoveListElement of a Group's List_Of_Group_Members; nullopt for
-    // another property or a group without a state.
-    std::optional<bool> RemoveGroupValueElements(std::uint32_t instance, std::uint32_t propertyIdentifier,
-                                                 const BACnetAbstractSyntaxType* listOfElements,
-                                                 BACnetStackErrorContainer* errorContainer);
 
     // --- timers and programs ---------------------------------------------------
 
@@ -665,8 +543,6 @@ public:
     // added; null when there is none.
     BACnetStackTimer* GetTimer(std::uint32_t instance) const;
     BACnetStackProgram* GetProgram(std::uint32_t instance) const;
-    // The state of Channel `instance`; null when there is none.
-    BACnetStackChannel* GetChannel(std::uint32_t instance) const;
     // What follows a transition of Timer `instance` (0 for none: nothing):
     // the State_Change_Values entry of the transition, when it holds an
     // application-tagged primitive, written to the timer's targets at its
@@ -1026,27 +902,6 @@ private:
     // The property a log logs, read through the device's read path.
     bool ReadLoggedProperty(const BACnetDeviceObjectPropertyReference& reference, BACnetStackCallbackTable* callbacks,
                             BACnetStackErrorContainer& error, BACnetAbstractSyntaxType& value);
-    // A Notification Class's record, with Priority and Ack_Required from the
-    // host's get callbacks when it gives them.
-    void CreateNotificationClassRecord(std::uint32_t objectIdentifier);
-    // The state of a Channel or Group, made when its object is added.
-    void CreateChannelOrGroupState(std::uint32_t objectIdentifier);
-    // Reads and writes of what the states of the Channel and Group objects
-    // hold; nullopt for another object type, an object
-    // without a state or a property the state leaves to the database.
-    std::optional<bool> GetChannelOrGroupValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                               bool useArrayIndex, std::uint32_t arrayIndex,
-                                               BACnetStackCallbackTable* callbacks,
-                                               BACnetStackErrorContainer* errorContainer,
-                                               BACnetAbstractSyntaxType* value);
-    std::optional<bool> SetChannelOrGroupValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                               bool useArrayIndex, std::uint32_t arrayIndex,
-                                               const BACnetAbstractSyntaxType* value,
-                                               BACnetStackErrorContainer* errorContainer);
-    // A Group's Present_Value: one ReadAccessResult per member, each read
-    // through the whole read path of this device.
-    bool BuildGroupPresentValue(const BACnetStackGroup& group, BACnetStackCallbackTable* callbacks,
-                                BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
     // A written Present_Value of a schedule, primitive values only.
     bool SetSchedulePresentValue(BACnetStackSchedule& schedule, bool useArrayIndex,
                                  const BACnetAbstractSyntaxType& value, BACnetStackCallbackTable* callbacks,
@@ -1078,9 +933,6 @@ private:
     // Calendar `instance` (changed or deleted) and the schedules that name
     // it are to be evaluated again at the next pass.
     void CalendarChanged(std::uint32_t instance);
-    // A reset enrollment record, with the properties peers configure
-    // writable and an Event Enrollment's fault properties enabled.
-    void CreateEnrollmentRecord(std::uint32_t objectIdentifier);
     // The state of a new Averaging or Load Control, with what the host's get
     // callbacks give of its configuration (see the source).
     void CreateAveragingOrLoadControlState(std::uint32_t objectIdentifier);
@@ -1170,8 +1022,6 @@ private:
     // behaviours call.
     void StepTrendLog(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepTrendLogMultiple(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
-    void StepEventLog(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
-    void StepNotificationForwarder(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepCalendar(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepSchedule(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     void StepTimer(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
@@ -1194,38 +1044,6 @@ private:
     void StepDueObjectStates(const LoopPass& pass);
     // After the host's clock jumped: every stepped state is due.
     void SetEveryObjectStateDue();
-    // The state an Event Log object starts with: an empty log of the
-    // Buffer_Size the host's get callback gives (kDefaultEventLogBufferSize
-    // without one), with Enable and Stop_When_Full as the host gives them
-    // (TRUE and FALSE without).
-    void CreateEventLog(std::uint32_t objectIdentifier);
-    static constexpr std::uint32_t kDefaultEventLogBufferSize = 1000;
-    // The reads and writes an Event Log's state answers; nullopt for an
-    // object of another type and for the properties its buffer-ready event
-    // algorithm holds when it has one.
-    std::optional<bool> GetEventLogValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                         bool useArrayIndex, std::uint32_t arrayIndex,
-                                         BACnetStackErrorContainer* errorContainer,
-                                         BACnetAbstractSyntaxType* value) const;
-    std::optional<bool> SetEventLogValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                         const BACnetAbstractSyntaxType* value, BACnetStackCallbackTable* callbacks,
-                                         BACnetStackErrorContainer* errorContainer);
-    // Notification_Threshold, Records_Since_Notification and
-    // Last_Notify_Record of an object whose intrinsic-reporting record runs
-    // a BUFFER_READY event algorithm belong to that algorithm.
-    bool IsBufferReadyProperty(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier) const;
-    // An Event Log whose Total_Record_Count moved since the loop last
-    // reported it is due, so that the next pass reports it.
-    void ArmEventLogIfCounted(std::uint32_t objectIdentifier, const BACnetStackEventLog& log);
-    void ArmEventLogsWithNewRecords();
-    // A Notification Forwarder's state learns its object and device.
-    void AttachNotificationForwarder(std::uint32_t objectIdentifier, BACnetStackObjectState* state);
-    // A Notification Class's record learns its object's instance; nothing for
-    // an object of another type.
-    void AttachNotificationClass(std::uint32_t objectIdentifier);
-    // The forwarders of the device that was `oldInstance` belong to
-    // `newInstance`.
-    void MoveNotificationForwarders(std::uint32_t oldInstance, std::uint32_t newInstance);
     // A backup or restore whose failure timer lies before `monotonicTime`:
     // completed (a restore as aborted) through the host, back to idle.
     void EndStalledBackupOrRestore(std::uint64_t monotonicTime, BACnetStackCallbackTable* callbacks);

@@ -17,6 +17,7 @@
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/encoding/BACnetStackDatatype.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
+#include "stack/encoding/BACnetStackReasonCodes.h"
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetEventEnumerations.h"
 #include "stack/enums/BACnetFaultFileProgramEnumerations.h"
@@ -65,14 +66,42 @@ BACnetStackAlarmAndEventObject::BACnetStackAlarmAndEventObject() {
 
 std::optional<bool> BACnetStackAlarmAndEventObject::ReadProperty(const BACnetDBDevice& device,
                                                                  const BACnetPropertyRead& read) const {
-    return device.GetAlarmAndEventValue(read.objectIdentifier, read.property, read.useArrayIndex, read.arrayIndex,
-                                        read.callbacks, read.error, read.value);
+    if (!BACnetPropertyIdentifier::IsIntrinsicReportingProperty(read.property)) {
+        return std::nullopt;
+    }
+    if (read.property == BACnetPropertyIdentifier::kReliability) {
+        const std::uint16_t firstStage =
+            ReadHostFirstStageReliability(read.callbacks, device.GetDeviceInstance(), read.objectIdentifier);
+        const bool outOfService =
+            IsReliabilityEvaluationInhibited() &&
+            ReadHostOutOfService(read.callbacks, device.GetDeviceInstance(), read.objectIdentifier);
+        if (!read.value->InsertObjectAndTakeOwnership(
+                new (std::nothrow) BACnetPrimitiveENUM(GetReliability(firstStage, outOfService)))) {
+            BACNET_LOG_ERROR("failed to insert the value");
+            read.error->SetAbort(BACnetAbortReasonCode::kOutOfResources);
+            return false;
+        }
+        return true;
+    }
+    if (GetProperty(read.property, read.useArrayIndex, read.arrayIndex, read.error, read.value)) {
+        return true;
+    }
+    return read.error->IsSet() ? std::optional<bool>(false) : std::nullopt;
 }
 
 std::optional<bool> BACnetStackAlarmAndEventObject::WriteProperty(BACnetDBDevice& device,
                                                                   const BACnetPropertyWrite& write) {
-    return device.SetAlarmAndEventValue(write.objectIdentifier, write.property, write.useArrayIndex, write.arrayIndex,
-                                        write.value, write.callbacks, write.error);
+    if (!BACnetPropertyIdentifier::IsIntrinsicReportingProperty(write.property)) {
+        return std::nullopt;
+    }
+    BACnetStackErrorContainer local;
+    BACnetStackErrorContainer* error = write.error != nullptr ? write.error : &local;
+    if (SetProperty(device.GetDeviceInstance(), BACnetDBDevice::ObjectTypeOf(write.objectIdentifier),
+                    BACnetDBDevice::InstanceOf(write.objectIdentifier), write.property, write.useArrayIndex,
+                    write.arrayIndex, write.callbacks, error, write.value)) {
+        return true;
+    }
+    return error->IsSet() ? std::optional<bool>(false) : std::nullopt;
 }
 
 void BACnetStackAlarmAndEventObject::TakeAccessEvent(std::uint32_t objectIdentifier,

@@ -51,8 +51,10 @@ public:
     // Every member back to its first value; the fault algorithm is deleted.
     void Reset();
 
-    // The alarm properties of the record's object, as the device's
-    // GetAlarmAndEventValue and SetAlarmAndEventValue answer them.
+    // A read or write of an intrinsic-reporting property of the record's
+    // object, answered by the record (Reliability from the host's first
+    // stage and the record's evaluation); nullopt for a property the record
+    // does not hold.
     std::optional<bool> ReadProperty(const BACnetDBDevice& device, const BACnetPropertyRead& read) const override;
     std::optional<bool> WriteProperty(BACnetDBDevice& device, const BACnetPropertyWrite& write) override;
     // The record holds no event algorithm, so none takes the access event:

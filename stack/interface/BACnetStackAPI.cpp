@@ -4,6 +4,8 @@
 #include "stack/encoding/BACnetObjectIdentifier.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetNetworkEnumerations.h"
+#include "stack/events/BACnetEnrollmentObjects.h"
+#include "stack/events/BACnetIntrinsicReporting.h"
 #include "stack/interface/BACnetInterface.h"
 
 using ZyrBACnetStack::BACnetInterface;
@@ -114,7 +116,8 @@ bool BACnetStack_SetAlarmsAndEventsForObjectEnabled(std::uint32_t deviceInstance
     std::uint32_t objectIdentifier = 0;
     ZyrBACnetStack::BACnetDBDevice* device = BACnetInterface::Instance().GetDatabase()->GetDevice(deviceInstance);
     return device != nullptr && PackObjectIdentifier(objectType, objectInstance, &objectIdentifier) &&
-           device->SetAlarmsAndEventsEnabled(objectIdentifier, enabled, BACnetInterface::Instance().GetCallbacks());
+           ZyrBACnetStack::BACnetIntrinsicReporting::SetEnabled(*device, objectIdentifier, enabled,
+                                                                BACnetInterface::Instance().GetCallbacks());
 }
 
 bool BACnetStack_SetTrendLogDeviceObjectProperty(std::uint32_t deviceInstance, std::uint32_t trendLogInstance,
@@ -139,8 +142,8 @@ bool BACnetStack_SetEventEnrollmentObjectPropertyReference(std::uint32_t deviceI
                                                            std::uint16_t objectType, std::uint32_t objectInstance,
                                                            std::uint32_t propertyIdentifier) {
     ZyrBACnetStack::BACnetDBDevice* device = BACnetInterface::Instance().GetDatabase()->GetDevice(deviceInstance);
-    return device != nullptr && device->SetEventEnrollmentObjectPropertyReference(eventEnrollmentInstance, objectType,
-                                                                                  objectInstance, propertyIdentifier);
+    return device != nullptr && ZyrBACnetStack::BACnetEnrollmentObjects::SetEventEnrollmentPropertyReference(
+                                    *device, eventEnrollmentInstance, objectType, objectInstance, propertyIdentifier);
 }
 
 bool BACnetStack_SetTrendLogMultipleDeviceObjectProperties(

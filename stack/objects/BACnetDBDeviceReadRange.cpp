@@ -64,7 +64,8 @@ bool BACnetDBDevice::GetListElementsForReadRange(BACnetStackCallbackTable* callb
     }
     if (propertyIdentifier == BACnetPropertyIdentifier::kLogBuffer) {
         if (objectType == BACnetObjectType::kEventLog) {
-            if (const BACnetStackEventLog* log = GetEventLog(instance)) {
+            if (const auto* log = dynamic_cast<const BACnetStackEventLog*>(
+                    GetObjectState(MakeObjectIdentifier(BACnetObjectType::kEventLog, instance)))) {
                 return log->HandleReadRangeRequest(rangeType, reference, referenceTime, count, errorContainer, ack);
             }
         }
@@ -159,11 +160,6 @@ bool BACnetDBDevice::GetGenericListElementsForReadRange(
         return false;
     }
     return true;
-}
-
-BACnetStackEventLog* BACnetDBDevice::GetEventLog(std::uint32_t instance) const {
-    return dynamic_cast<BACnetStackEventLog*>(
-        GetObjectState(MakeObjectIdentifier(BACnetObjectType::kEventLog, instance)));
 }
 
 }  // namespace ZyrBACnetStack

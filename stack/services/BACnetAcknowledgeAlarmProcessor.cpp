@@ -12,6 +12,7 @@
 #include "stack/enums/BACnetEventEnumerations.h"
 #include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/events/BACnetNotificationClassObjects.h"
 #include "stack/events/BACnetStackAlarmAndEventObject.h"
 #include "stack/events/BACnetStackNotificationClass.h"
 #include "stack/parameters/BACnetAcknowledgeAlarmRequest.h"
@@ -189,7 +190,7 @@ void BACnetAcknowledgeAlarmProcessor::Process(BACnetStackCallbackTable* callback
         return;
     }
     const BACnetStackNotificationClass* notificationClass =
-        device->GetNotificationClass(record->GetNotificationClass());
+        BACnetNotificationClassObjects::Get(*device, record->GetNotificationClass());
     if (notificationClass == nullptr) {
         BACNET_LOG_ERROR("Could not find notificationClass=[%u]",
                          static_cast<unsigned>(record->GetNotificationClass()));

@@ -7,6 +7,7 @@
 #include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/events/AlarmAlgorithmResult.h"
+#include "stack/events/BACnetNotificationClassObjects.h"
 #include "stack/events/BACnetStackAlarmAndEventObject.h"
 #include "stack/events/BACnetStackNotificationClass.h"
 #include "stack/parameters/BACnetStackEventNotificationParameters.h"
@@ -71,7 +72,7 @@ bool BACnetBusinessLogic::CheckIntrinsicReporting(BACnetStackCallbackTable* call
         return false;
     }
     const BACnetStackNotificationClass* notificationClass =
-        device->GetNotificationClass(record->GetNotificationClass());
+        BACnetNotificationClassObjects::Get(*device, record->GetNotificationClass());
     if (notificationClass == nullptr) {
         BACNET_LOG_ERROR(
             "There is no notificationClass assigned to this alarmAndEvent object with objectType=[%s], "

@@ -13,6 +13,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/events/AlarmAlgorithmResult.h"
+#include "stack/events/BACnetNotificationClassObjects.h"
 #include "stack/events/BACnetStackAlarmAndEventObject.h"
 #include "stack/events/BACnetStackEventEnrollmentObject.h"
 #include "stack/events/BACnetStackNotificationClass.h"
@@ -103,7 +104,7 @@ bool BACnetBusinessLogic::CheckEventEnrollments(BACnetStackCallbackTable* callba
         enrollment->SetMonitoredObjectFault(monitoredFault);
         BACnetStackAlarmAndEventObject& record = enrollment->GetAlarmAndEventState();
         const BACnetStackNotificationClass* notificationClass =
-            device->GetNotificationClass(record.GetNotificationClass());
+            BACnetNotificationClassObjects::Get(*device, record.GetNotificationClass());
         if (notificationClass == nullptr) {
             BACNET_LOG_ERROR("There is no notificationClass assigned to EventEnrollment objectInstance=[%u]",
                              enrollmentInstance);

@@ -12,6 +12,8 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
+#include "stack/events/BACnetNotificationClassObjects.h"
+#include "stack/objects/BACnetChannelObjects.h"
 #include "stack/services/BACnetBusinessLogic.h"
 
 #include <algorithm>
@@ -127,14 +129,14 @@ bool BACnetBusinessLogic::ChangeListElements(ListChange change, BACnetDBDevice* 
     }
     if (const BACnetObjectIdentifier object(objectIdentifier);
         object.GetObjectType() == BACnetObjectType::kNotificationClass) {
-        if (const std::optional<bool> removed = device->RemoveNotificationClassValueElements(
-                object.GetObjectInstance(), propertyIdentifier, elements, errorContainer)) {
+        if (const std::optional<bool> removed = BACnetNotificationClassObjects::RemoveValueElements(
+                *device, object.GetObjectInstance(), propertyIdentifier, elements, errorContainer)) {
             return *removed;
         }
     }
     if (const BACnetObjectIdentifier object(objectIdentifier); object.GetObjectType() == BACnetObjectType::kGroup) {
-        if (const std::optional<bool> removed = device->RemoveGroupValueElements(
-                object.GetObjectInstance(), propertyIdentifier, elements, errorContainer)) {
+        if (const std::optional<bool> removed = BACnetChannelObjects::RemoveGroupValueElements(
+                *device, object.GetObjectInstance(), propertyIdentifier, elements, errorContainer)) {
             return *removed;
         }
     }

@@ -23,6 +23,7 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/objects/BACnetChannelObjects.h"
 #include "stack/objects/BACnetStackChannel.h"
 #include "stack/objects/CommandedObjectState.h"
 #include "stack/services/BACnetBusinessLogic.h"
@@ -192,7 +193,7 @@ bool BACnetBusinessLogic::GetPriorityArray(BACnetDBDevice* device, std::uint32_t
     // A channel's value is exchanged in the datatype its state names.
     if (const BACnetObjectIdentifier object(objectIdentifier);
         datatype == Datatype::kChannelValue && object.GetObjectType() == BACnetObjectType::kChannel) {
-        if (const BACnetStackChannel* channel = device->GetChannel(object.GetObjectInstance())) {
+        if (const BACnetStackChannel* channel = BACnetChannelObjects::GetChannel(*device, object.GetObjectInstance())) {
             datatype = channel->GetValueDatatype();
         }
     }

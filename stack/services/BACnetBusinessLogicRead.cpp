@@ -29,6 +29,7 @@
 #include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/objects/BACnetChannelObjects.h"
 #include "stack/objects/BACnetStackChannel.h"
 #include "stack/services/BACnetBusinessLogic.h"
 
@@ -437,7 +438,7 @@ bool BACnetBusinessLogic::GetValueUsingCallbacks(const BACnetDBDevice* device, s
     std::uint8_t datatype = profile.GetDatatype();
     const BACnetObjectIdentifier object(objectIdentifier);
     if (datatype == Datatype::kChannelValue && device != nullptr) {
-        if (const BACnetStackChannel* channel = device->GetChannel(object.GetObjectInstance())) {
+        if (const BACnetStackChannel* channel = BACnetChannelObjects::GetChannel(*device, object.GetObjectInstance())) {
             datatype = channel->GetValueDatatype();
         }
     }

@@ -30,7 +30,9 @@
 #include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/events/BACnetEnrollmentObjects.h"
 #include "stack/events/BACnetStackEventEnrollmentObject.h"
+#include "stack/objects/BACnetChannelObjects.h"
 #include "stack/objects/BACnetLifeSafetyObjects.h"
 #include "stack/objects/BACnetStackChannel.h"
 #include "stack/objects/BACnetStackLifeSafetyObject.h"
@@ -312,7 +314,7 @@ bool BACnetBusinessLogic::SetProperty(BACnetDBDevice* device, std::uint16_t obje
         // last written to it.
         if (BACnetStackChannel* channel =
                 objectType == ObjectType::kChannel && propertyIdentifier == Property::kPresentValue
-                    ? device->GetChannel(objectInstance)
+                    ? BACnetChannelObjects::GetChannel(*device, objectInstance)
                     : nullptr;
             channel != nullptr && value->GetDatatypeAtOffset(0) != Datatype::kNull &&
             value->GetDatatypeAtOffset(0) < Datatype::kPrimitiveCount) {
@@ -603,7 +605,7 @@ void BACnetBusinessLogic::QueueReevaluationAfterWrite(BACnetDBDevice* device, st
     if (object.GetObjectType() == BACnetObjectType::kEventEnrollment) {
         // An Event Enrollment is judged with the object it watches.
         const BACnetStackEventEnrollmentObject* enrollment =
-            device->GetEventEnrollmentObject(object.GetObjectInstance());
+            BACnetEnrollmentObjects::GetEventEnrollment(*device, object.GetObjectInstance());
         if (propertyIdentifier == Property::kEventDetectionEnable && enrollment != nullptr &&
             enrollment->GetObjectPropertyReference().IsValid()) {
             const BACnetPrimitiveObjectIdentifier& watched =

@@ -7,6 +7,7 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/enums/BACnetServicesSupportedBits.h"
+#include "stack/events/BACnetEventNotificationOffers.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/parameters/BACnetEventNotificationRequests.h"
 #include "stack/services/BACnetConfirmedServiceProcessorTable.h"
@@ -61,7 +62,7 @@ void BACnetEventNotificationProcessor::Process(BACnetStackCallbackTable* callbac
         return;
     }
     const std::uint64_t now = callbacks->CallbackGetSystemTime != nullptr ? callbacks->CallbackGetSystemTime() : 0;
-    device->OfferEventNotification(true, request, networkParameters, callbacks, now);
+    BACnetEventNotificationOffers::Offer(*device, true, request, networkParameters, callbacks, now);
 }
 
 bool BACnetServiceProcessors::RegisterEventNotification() {

@@ -12,6 +12,7 @@
 #include "stack/enums/BACnetLogName.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/events/BACnetNotificationClassObjects.h"
 #include "stack/events/BACnetStackAlarmAndEventObject.h"
 #include "stack/events/BACnetStackNotificationClass.h"
 #include "stack/parameters/BACnetGetEventInformationACK.h"
@@ -188,7 +189,8 @@ void BACnetGetEventInformationProcessor::Process(BACnetStackCallbackTable* callb
             break;
         }
         const std::uint32_t classNumber = candidate.record->GetNotificationClass();
-        const BACnetStackNotificationClass* notificationClass = device->GetNotificationClass(classNumber);
+        const BACnetStackNotificationClass* notificationClass =
+            BACnetNotificationClassObjects::Get(*device, classNumber);
         if (notificationClass == nullptr) {
             BACNET_LOG_ERROR(IsEnrollment(candidate.objectIdentifier)
                                  ? "notificationClass for eventEnrollmentObject is NULL"

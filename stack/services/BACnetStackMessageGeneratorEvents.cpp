@@ -12,6 +12,7 @@
 #include "stack/db/DABTable.h"
 #include "stack/encoding/DebugMessage.h"
 #include "stack/enums/BACnetEventEnumerations.h"
+#include "stack/events/BACnetEventNotificationOffers.h"
 #include "stack/events/BACnetStackNotificationClass.h"
 #include "stack/network/BACnetDataLink.h"
 #include "stack/network/BACnetNPDU.h"
@@ -185,7 +186,7 @@ void ForEachRecipient(BACnetStackCallbackTable* callbacks, BACnetDBDevice* devic
 
     BACnetConfirmedEventNotificationRequest canonical;
     if (canonical.SetEventNotificationRequest(0, device->GetDeviceInstance(), priority, ackRequired, &record)) {
-        device->OfferEventNotification(false, &canonical, nullptr, callbacks, now);
+        BACnetEventNotificationOffers::Offer(*device, false, &canonical, nullptr, callbacks, now);
     } else {
         BACNET_LOG_ERROR_AT(site, "Failed to set the canonical eventNotificationRequest for the local-offer hook");
     }
@@ -205,7 +206,7 @@ void ForEachRecipient(BACnetStackCallbackTable* callbacks, BACnetDBDevice* devic
             BACnetConfirmedEventNotificationRequest local;
             if (local.SetEventNotificationRequest(destination->GetProcessIdentifier(), device->GetDeviceInstance(),
                                                   priority, ackRequired, &record)) {
-                device->OfferLocalEventNotificationToForwarders(&local, callbacks, now);
+                BACnetEventNotificationOffers::OfferLocalToForwarders(*device, &local, callbacks, now);
             } else {
                 BACNET_LOG_ERROR_AT(
                     site, "Failed to build the local-origin notification for the Notification Forwarder hand-off");

@@ -8,6 +8,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServiceNames.h"
+#include "stack/events/BACnetEventLogObjects.h"
 #include "stack/network/BACnetStackClock.h"
 #include "stack/parameters/BACnetTimeSynchronizationRequest.h"
 #include "stack/services/BACnetBusinessLogic.h"
@@ -150,7 +151,7 @@ void CarryOverClockChange(BACnetStackCallbackTable& callbacks, BACnetDBDevice& d
             device.GetActiveCOVMultipleSubscriptions().HandleSystemTimeChange(delta);
         }
         device.LogTimeChange(&callbacks, after, static_cast<float>(delta));
-        device.LogTimeChangeInEventLogs(after, static_cast<float>(delta), device.GetUtcOffset(&callbacks));
+        BACnetEventLogObjects::LogTimeChange(device, after, static_cast<float>(delta), device.GetUtcOffset(&callbacks));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "tests/support/ScHostedDevice.h"
+#include "stack/events/BACnetIntrinsicReporting.h"
 
 #include <algorithm>
 #include <cstring>
@@ -121,7 +122,7 @@ ScHostedDevice::ScHostedDevice(const HubTestBed& bed, const TestCertificate& cer
         stack.AddObject(instance_, Identifier(kTrendLogType, kTrendLog));
         ZyrBACnetStack::BACnetDBDevice* device = stack.GetDatabase()->GetDevice(instance_);
         const std::uint32_t analogInput = Identifier(kAnalogInputType, kAnalogInput);
-        device->SetAlarmsAndEventsEnabled(analogInput, true, stack.GetCallbacks());
+        ZyrBACnetStack::BACnetIntrinsicReporting::SetEnabled(*device, analogInput, true, stack.GetCallbacks());
         device->SetPropertySubscribable(analogInput, BACnetPropertyIdentifier::kPresentValue, true);
         device->SetTrendLogDeviceObjectProperty(kTrendLog, kAnalogInputType, kAnalogInput,
                                                 BACnetPropertyIdentifier::kPresentValue);

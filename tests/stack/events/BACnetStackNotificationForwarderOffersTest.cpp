@@ -16,6 +16,7 @@
 #include "stack/enums/BACnetEventEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/events/BACnetEventNotificationOffers.h"
 #include "stack/events/BACnetStackNotificationClass.h"
 #include "stack/events/BACnetStackNotificationForwarder.h"
 #include "stack/network/BACnetNetworkLayer.h"
@@ -144,7 +145,7 @@ protected:
     void Offer(bool received, std::uint32_t process, const BACnetNetworkParameters* source) {
         BACnetEventNotificationRequest notification;
         ASSERT_TRUE(notification.SetEventNotificationRequest(process, kOriginator, 100, true, &record_));
-        Device()->OfferEventNotification(received, &notification, source, &callbacks_, kNow);
+        BACnetEventNotificationOffers::Offer(*Device(), received, &notification, source, &callbacks_, kNow);
     }
     // One device loop pass at `now`.
     void Pass(std::uint64_t now) { Device()->Loop(now, &callbacks_, nullptr, &layer_); }

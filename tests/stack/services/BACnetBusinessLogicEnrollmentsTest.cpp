@@ -17,6 +17,8 @@
 #include "stack/enums/BACnetNetworkEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/events/BACnetEnrollmentObjects.h"
+#include "stack/events/BACnetNotificationClassObjects.h"
 #include "stack/events/BACnetStackEventEnrollmentObject.h"
 #include "stack/events/BACnetStackNotificationClass.h"
 #include "stack/interface/BACnetInterface.h"
@@ -110,13 +112,13 @@ void AddObjects(BACnetDBDevice& device) {
     recipient.SetDevice(BACnetPrimitiveObjectIdentifier(ObjectType::kDevice, kRecipient));
     destination.SetRecipient(recipient);
     destination.SetProcessIdentifier(7);
-    ASSERT_NE(device.GetNotificationClass(1), nullptr);
-    ASSERT_TRUE(device.GetNotificationClass(1)->GetRecipientList().Add(destination));
+    ASSERT_NE(BACnetNotificationClassObjects::Get(device, 1), nullptr);
+    ASSERT_TRUE(BACnetNotificationClassObjects::Get(device, 1)->GetRecipientList().Add(destination));
     ASSERT_TRUE(device.AddObject(kInput));
     ASSERT_TRUE(device.SetPropertyEnabled(kInput, Property::kReliability, true));
     ASSERT_TRUE(device.AddObject(kEnrollment));
     ASSERT_TRUE(device.AddObject(kAlert));
-    BACnetStackEventEnrollmentObject* enrollment = device.GetEventEnrollmentObject(1);
+    BACnetStackEventEnrollmentObject* enrollment = BACnetEnrollmentObjects::GetEventEnrollment(device, 1);
     ASSERT_NE(enrollment, nullptr);
     BACnetDeviceObjectPropertyReference watched;
     ASSERT_TRUE(watched.SetDeviceObjectPropertyReference(ObjectType::kAnalogInput, 1, Property::kPresentValue, false, 0,
@@ -224,7 +226,7 @@ TEST_F(EnrollmentsOfADevice, TheRecordsAnswerTheDevicesReadsAndWrites) {
 
     // Deleted with its object.
     ASSERT_TRUE(Device()->DeleteObject(kEnrollment));
-    EXPECT_EQ(Device()->GetEventEnrollmentObject(1), nullptr);
+    EXPECT_EQ(BACnetEnrollmentObjects::GetEventEnrollment(*Device(), 1), nullptr);
 }
 
 TEST_F(EnrollmentsOfADevice, AChangeOfTheWatchedPropertyIsNotifiedByTheEnrollment) {
@@ -267,7 +269,7 @@ TEST(BACnetInterfaceEnrollments, TheTickEvaluatesAWatchedObjectWhoseReliabilityW
     Host::Register(*stack.GetCallbacks());
     BACnetDBDevice* device = stack.GetDatabase()->GetDevice(kDevice);
     AddObjects(*device);
-    BACnetStackEventEnrollmentObject* enrollment = device->GetEventEnrollmentObject(1);
+    BACnetStackEventEnrollmentObject* enrollment = BACnetEnrollmentObjects::GetEventEnrollment(*device, 1);
     BACnetStackErrorContainer error;
     const BACnetAbstractSyntaxType one(new BACnetPrimitiveUINT(1));
     const BACnetAbstractSyntaxType on(new BACnetPrimitiveBOOL(true));

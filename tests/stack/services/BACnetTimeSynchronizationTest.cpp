@@ -6,6 +6,7 @@
 #include "stack/encoding/BACnetPrimitiveTIME.h"
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/events/BACnetEventLogObjects.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/objects/BACnetStackEventLog.h"
 #include "stack/parameters/BACnetTimeSynchronizationRequest.h"
@@ -207,7 +208,7 @@ TEST_F(TimeSynchronizationProcessor, AClockChangeIsRecordedInEveryEventLog) {
     Synchronize(false, At(126, 1, 1, 4, 0, 0));
     for (const std::uint32_t instance : {1U, 2U}) {
         SCOPED_TRACE(instance);
-        const BACnetStackEventLog* log = Device()->GetEventLog(instance);
+        const BACnetStackEventLog* log = BACnetEventLogObjects::Get(*Device(), instance);
         ASSERT_NE(log, nullptr);
         ASSERT_EQ(log->GetRecordCount(), 1U);
         const BACnetEventLogRecord& record = log->GetRecord(0);
@@ -218,7 +219,7 @@ TEST_F(TimeSynchronizationProcessor, AClockChangeIsRecordedInEveryEventLog) {
     // A set that does not move the clock records nothing.
     JumpingClock::jump = 0;
     Synchronize(false, At(126, 1, 1, 4, 0, 0));
-    EXPECT_EQ(Device()->GetEventLog(1)->GetRecordCount(), 1U);
+    EXPECT_EQ(BACnetEventLogObjects::Get(*Device(), 1)->GetRecordCount(), 1U);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ using ZyrTest::Octets;
 constexpr std::uint32_t kPort = 4;
 constexpr std::uint8_t kOwnMac = 0x01;
 constexpr std::uint8_t kPeerMac = 0x05;
+constexpr std::uint8_t kBroadcastMac = 0xFF;
 
 // The host: the frames sent, to whom, and whether a send takes them whole.
 struct Host {
@@ -88,21 +89,25 @@ TEST_F(DataLinkUpperLayerTest, AFrameIsDeliveredWithItsIngressRecordAndTheAnswer
     struct Case {
         const char* what;
         const char* npdu;
+        std::uint8_t to;
+        bool broadcast;
     } cases[] = {
-        {"a local message", "01 00"},
-        {"a global broadcast", "01 20 FF FF 00 FF"},
+        {"a local message", "01 00", kOwnMac, false},
+        {"a global broadcast", "01 20 FF FF 00 FF", kOwnMac, true},
+        {"a local broadcast", "01 00", kBroadcastMac, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         upper_.delivered.clear();
         Host::sent.clear();
-        ASSERT_TRUE(Receive(std::string(c.npdu) + " 10 08 AA"));
+        ASSERT_TRUE(Receive(std::string(c.npdu) + " 10 08 AA", c.to));
         ASSERT_EQ(upper_.delivered.size(), 1u);
         const FakeUpperLayer::Delivery& delivery = upper_.delivered[0];
         EXPECT_EQ(Hex(delivery.apdu), "10 08 AA");
         EXPECT_EQ(delivery.record.GetNetworkType(), BACnetStackNetworkType::kMSTP);
         EXPECT_EQ(delivery.record.GetNetworkPortInstance(), kPort);
         EXPECT_EQ(Hex(delivery.record.GetConnectionString(), delivery.record.GetConnectionStringLength()), "05");
+        EXPECT_EQ(delivery.broadcast, c.broadcast);
         ASSERT_EQ(Host::sent.size(), 1u);
         EXPECT_EQ(Host::sent[0].octets.substr(Host::sent[0].octets.size() - 5), "10 08");
         EXPECT_EQ(Host::sent[0].to, "05");

@@ -79,7 +79,9 @@ class FakeUpperLayer final : public BACnetDataLinkUpperLayer {
 public:
     struct Delivery {
         std::vector<std::uint8_t> apdu;
+        // A copy keeps the addressing, not what the message's NPDU said.
         BACnetNetworkParameters record;
+        bool broadcast = false;
     };
 
     BACnetNetworkDevice* device = nullptr;
@@ -95,7 +97,8 @@ public:
     bool DeliverAPDU(BACnetDataLink& link, BACnetPacket* incoming, BACnetNetworkParameters* networkParameters,
                      BACnetPacket* response, std::span<const BACnetSCHeaderOption>, std::uint8_t) override {
         const auto* pdu = dynamic_cast<const FakePDU*>(incoming->GetAPDU());
-        delivered.push_back({pdu != nullptr ? pdu->Octets() : std::vector<std::uint8_t>{}, *networkParameters});
+        delivered.push_back({pdu != nullptr ? pdu->Octets() : std::vector<std::uint8_t>{}, *networkParameters,
+                             networkParameters->IsBroadcast()});
         Answer(link, *networkParameters, *response);
         return true;
     }
@@ -108,7 +111,9 @@ public:
     bool AnswerProcessingErrors(BACnetDataLink&, BACnetStackErrorContainer* errorContainer,
                                 BACnetNetworkParameters* networkParameters, BACnetPacket*,
                                 BACnetPacket* response) override {
-        malformed.push_back({{static_cast<std::uint8_t>(errorContainer->GetCode())}, *networkParameters});
+        malformed.push_back({{static_cast<std::uint8_t>(errorContainer->GetCode())},
+                             *networkParameters,
+                             networkParameters->IsBroadcast()});
         response->InsertAPDUAndTakeOwnership(new FakePDU(answer));
         return true;
     }

@@ -1,8 +1,6 @@
-// BACnetDBDevice: a Notification Forwarder's step in the device loop, and
-// the device it forwards for.
+#include "stack/services/BACnetNotificationForwarderObjects.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
-#include "stack/api/BACnetStackConstants.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/events/BACnetStackNotificationForwarder.h"
@@ -27,38 +25,37 @@ bool Deliver(void* context, const BACnetStackNotificationForwarder::PendingDeliv
 
 }  // namespace
 
-void BACnetDBDevice::AttachNotificationForwarder(std::uint32_t objectIdentifier, BACnetStackObjectState* state) {
+void BACnetNotificationForwarderObjects::StateAttached(BACnetDBDevice& device, std::uint32_t objectIdentifier,
+                                                       BACnetStackObjectState* state) const {
     if (auto* forwarder = dynamic_cast<BACnetStackNotificationForwarder*>(state); forwarder != nullptr) {
-        forwarder->SetObjectInstance(InstanceOf(objectIdentifier));
-        forwarder->SetLocalDeviceInstance(deviceInstance_);
+        forwarder->SetObjectInstance(BACnetDBDevice::InstanceOf(objectIdentifier));
+        forwarder->SetLocalDeviceInstance(device.GetDeviceInstance());
     }
 }
 
-void BACnetDBDevice::StepNotificationForwarder(std::uint32_t objectIdentifier, BACnetStackObjectState* state,
-                                               const LoopPass& pass) {
+void BACnetNotificationForwarderObjects::Step(BACnetDBDevice& device, std::uint32_t objectIdentifier,
+                                              BACnetStackObjectState* state, const BACnetDeviceLoopPass& pass) const {
     auto* forwarder = dynamic_cast<BACnetStackNotificationForwarder*>(state);
     if (forwarder == nullptr) {
         return;
     }
     // Subscriptions age and deliveries wait on every pass.
-    SetObjectStateDueNow(objectIdentifier);
+    device.SetObjectStateDueNow(objectIdentifier);
     if (forwarder->ExpireSubscriptions(static_cast<std::int64_t>(pass.monotonicTime)) && pass.callbacks != nullptr &&
         pass.callbacks->CallbackNotificationForwarderSubscribedRecipientsChanged != nullptr) {
-        pass.callbacks->CallbackNotificationForwarderSubscribedRecipientsChanged(deviceInstance_,
-                                                                                 InstanceOf(objectIdentifier));
+        pass.callbacks->CallbackNotificationForwarderSubscribedRecipientsChanged(
+            device.GetDeviceInstance(), BACnetDBDevice::InstanceOf(objectIdentifier));
     }
     if (pass.dataLinkLayer != nullptr && forwarder->GetPendingDeliveryCount() != 0) {
-        DeliveryServices services{this, pass.dataLinkLayer};
+        DeliveryServices services{&device, pass.dataLinkLayer};
         forwarder->RetryPendingDeliveries(&Deliver, &services, pass.monotonicTime, nullptr);
     }
 }
 
-void BACnetDBDevice::MoveNotificationForwarders(std::uint32_t oldInstance, std::uint32_t newInstance) {
-    const auto first = objectStates_.lower_bound(MakeObjectIdentifier(BACnetObjectType::kNotificationForwarder, 0));
-    const auto last = objectStates_.upper_bound(
-        MakeObjectIdentifier(BACnetObjectType::kNotificationForwarder, BACnetStackConstants::kNoInstance));
-    for (auto entry = first; entry != last; ++entry) {
-        auto* forwarder = dynamic_cast<BACnetStackNotificationForwarder*>(entry->second.get());
+void BACnetNotificationForwarderObjects::DeviceMoved(BACnetDBDevice& device, std::uint32_t oldInstance,
+                                                     std::uint32_t newInstance) const {
+    for (const auto& entry : device.GetObjectStatesOfType(BACnetObjectType::kNotificationForwarder)) {
+        auto* forwarder = dynamic_cast<BACnetStackNotificationForwarder*>(entry.second.get());
         if (forwarder != nullptr && forwarder->GetLocalDeviceInstance() == oldInstance) {
             forwarder->SetLocalDeviceInstance(newInstance);
         }

@@ -9,6 +9,8 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/events/BACnetEventLogObjects.h"
+#include "stack/events/BACnetEventNotificationOffers.h"
 #include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackEventLog.h"
 #include "stack/parameters/BACnetEventNotificationRequests.h"
@@ -75,7 +77,7 @@ protected:
     }
     void Offer() {
         const auto notification = DecodedWhole<BACnetConfirmedEventNotificationRequest>(kNotificationBody);
-        device_->OfferEventNotification(true, &notification, nullptr, Callbacks(), gSeconds);
+        BACnetEventNotificationOffers::Offer(*device_, true, &notification, nullptr, Callbacks(), gSeconds);
     }
     bool WriteUnsigned(std::uint32_t instance, std::uint32_t property, std::uint32_t number,
                        BACnetStackErrorContainer& error) {
@@ -95,8 +97,8 @@ TEST_F(EventLogsBed, AnEventLogStartsWithWhatTheHostGivesAndLeavesWithItsObject)
     host_.Hold(ObjectType::kEventLog, 1, Property::kStopWhenFull, true);
     ASSERT_TRUE(device_->AddObject(Log(1)));
     ASSERT_TRUE(device_->AddObject(Log(2)));
-    const BACnetStackEventLog* configured = device_->GetEventLog(1);
-    const BACnetStackEventLog* plain = device_->GetEventLog(2);
+    const BACnetStackEventLog* configured = BACnetEventLogObjects::Get(*device_, 1);
+    const BACnetStackEventLog* plain = BACnetEventLogObjects::Get(*device_, 2);
     ASSERT_NE(configured, nullptr);
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(configured->GetBufferSize(), 3U);
@@ -119,7 +121,7 @@ TEST_F(EventLogsBed, AnEventLogStartsWithWhatTheHostGivesAndLeavesWithItsObject)
     EXPECT_EQ(configured->GetRecordCount(), 1U);
     EXPECT_EQ(plain->GetRecordCount(), 1U);
     ASSERT_TRUE(device_->DeleteObject(Log(1)));
-    EXPECT_EQ(device_->GetEventLog(1), nullptr);
+    EXPECT_EQ(BACnetEventLogObjects::Get(*device_, 1), nullptr);
     EXPECT_EQ(device_->GetEventNotificationListeners().size(), 1U);
     Offer();
     EXPECT_EQ(plain->GetRecordCount(), 2U);
@@ -145,9 +147,9 @@ TEST_F(EventLogsBed, TheLoopReportsANewRecordOnceAndStepsNoLogWithoutOne) {
     EXPECT_EQ(error.GetCode(), BACnetErrorCode::kInvalidValueInThisState);
     EXPECT_TRUE(Pass().empty());
     ASSERT_TRUE(WriteUnsigned(2, Property::kRecordCount, 0, error));
-    EXPECT_EQ(device_->GetEventLog(2)->GetRecordCount(), 1U);
+    EXPECT_EQ(BACnetEventLogObjects::Get(*device_, 2)->GetRecordCount(), 1U);
     EXPECT_EQ(Pass(), (std::vector<std::uint32_t>{Log(2)}));
-    EXPECT_EQ(device_->GetEventLog(2)->GetLastReportedRecordCount(), 2U);
+    EXPECT_EQ(BACnetEventLogObjects::Get(*device_, 2)->GetLastReportedRecordCount(), 2U);
 }
 
 TEST_F(EventLogsBed, LogBufferIsReadWithReadRangeFromTheLogsState) {
@@ -158,9 +160,9 @@ TEST_F(EventLogsBed, LogBufferIsReadWithReadRangeFromTheLogsState) {
     }
     BACnetStackErrorContainer error;
     BACnetReadRangeACK ack;
-    ASSERT_TRUE(device_->GetListElementsForReadRange(Callbacks(), ObjectType::kEventLog, 1, Property::kLogBuffer,
-                                                     false, 0, BACnetReadRangeRequest::kBySequenceNumber, 2, nullptr,
-                                                     5, &error, &ack));
+    ASSERT_TRUE(device_->GetListElementsForReadRange(Callbacks(), ObjectType::kEventLog, 1, Property::kLogBuffer, false,
+                                                     0, BACnetReadRangeRequest::kBySequenceNumber, 2, nullptr, 5,
+                                                     &error, &ack));
     const BACnetAbstractSyntaxType& items = ack.GetItemData();
     ASSERT_EQ(items.GetNumberOfObjects(), 2U);
     EXPECT_EQ(ack.GetFirstSequenceNumber(), 2U);

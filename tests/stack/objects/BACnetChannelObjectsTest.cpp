@@ -13,6 +13,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/interface/BACnetInterface.h"
+#include "stack/objects/BACnetChannelObjects.h"
 #include "stack/objects/BACnetStackChannel.h"
 #include "stack/objects/BACnetStackGroup.h"
 #include "stack/services/BACnetBusinessLogic.h"
@@ -76,8 +77,8 @@ protected:
 };
 
 TEST_F(DeviceChannelsAndGroups, AddedObjectsHaveTheirStateUntilTheyGo) {
-    ASSERT_NE(Device()->GetChannel(1), nullptr);
-    ASSERT_NE(Device()->GetGroup(1), nullptr);
+    ASSERT_NE(BACnetChannelObjects::GetChannel(*Device(), 1), nullptr);
+    ASSERT_NE(BACnetChannelObjects::GetGroup(*Device(), 1), nullptr);
     EXPECT_EQ(Read(ObjectType::kChannel, Property::kListOfObjectPropertyReferences), "");
     EXPECT_EQ(Read(ObjectType::kChannel, Property::kExecutionDelay, true, 0), "21 00");
     EXPECT_EQ(Read(ObjectType::kGroup, Property::kListOfGroupMembers), "");
@@ -85,8 +86,8 @@ TEST_F(DeviceChannelsAndGroups, AddedObjectsHaveTheirStateUntilTheyGo) {
     EXPECT_EQ(Read(ObjectType::kGroup, Property::kPresentValue), "");
     EXPECT_TRUE(Device()->DeleteObject(Id(ObjectType::kChannel, 1)));
     EXPECT_TRUE(Device()->DeleteObject(Id(ObjectType::kGroup, 1)));
-    EXPECT_EQ(Device()->GetChannel(1), nullptr);
-    EXPECT_EQ(Device()->GetGroup(1), nullptr);
+    EXPECT_EQ(BACnetChannelObjects::GetChannel(*Device(), 1), nullptr);
+    EXPECT_EQ(BACnetChannelObjects::GetGroup(*Device(), 1), nullptr);
 }
 
 TEST_F(DeviceChannelsAndGroups, AChannelKeepsItsReferencesAndTakesItsValueInItsDatatype) {
@@ -113,20 +114,20 @@ TEST_F(DeviceChannelsAndGroups, AChannelKeepsItsReferencesAndTakesItsValueInItsD
     // host holds the value at priority 8.
     host_.Hold(ObjectType::kChannel, 1, Property::kPresentValue, false);
     host_.Hold(ObjectType::kChannel, 1, Property::kPriorityArray, true, 8);
-    EXPECT_EQ(Device()->GetChannel(1)->GetValueDatatype(), BACnetStackDatatype::kReal);
+    EXPECT_EQ(BACnetChannelObjects::GetChannel(*Device(), 1)->GetValueDatatype(), BACnetStackDatatype::kReal);
     host_.ClearCalls();
     EXPECT_EQ(Write(ObjectType::kChannel, Property::kPresentValue,
                     BACnetAbstractSyntaxType(new BACnetPrimitiveBOOL(true)), false, 0, 8),
               "ok");
     EXPECT_EQ(host_.CallsStartingWith("Set"), Strings{"SetBool 53:1 85 p8 = true"});
-    EXPECT_EQ(Device()->GetChannel(1)->GetValueDatatype(), BACnetStackDatatype::kBoolean);
+    EXPECT_EQ(BACnetChannelObjects::GetChannel(*Device(), 1)->GetValueDatatype(), BACnetStackDatatype::kBoolean);
     EXPECT_EQ(Read(ObjectType::kChannel, Property::kPresentValue), "11");
     EXPECT_TRUE(host_.CallsStartingWith("GetReal").empty());
     // A relinquish keeps the datatype.
     EXPECT_EQ(Write(ObjectType::kChannel, Property::kPresentValue, BACnetAbstractSyntaxType(new BACnetPrimitiveNULL()),
                     false, 0, 8),
               "ok");
-    EXPECT_EQ(Device()->GetChannel(1)->GetValueDatatype(), BACnetStackDatatype::kBoolean);
+    EXPECT_EQ(BACnetChannelObjects::GetChannel(*Device(), 1)->GetValueDatatype(), BACnetStackDatatype::kBoolean);
 }
 
 TEST_F(DeviceChannelsAndGroups, AGroupReadsItsMembersThroughTheDevice) {
@@ -148,7 +149,7 @@ TEST_F(DeviceChannelsAndGroups, AGroupReadsItsMembersThroughTheDevice) {
     EXPECT_TRUE(BACnetBusinessLogic::RemoveListElement(Device(), Id(ObjectType::kGroup, 1),
                                                        Property::kListOfGroupMembers, false, 0, &gone,
                                                        stack_.GetCallbacks(), &error));
-    EXPECT_EQ(Device()->GetGroup(1)->GetMemberCount(), 2U);
+    EXPECT_EQ(BACnetChannelObjects::GetGroup(*Device(), 1)->GetMemberCount(), 2U);
     EXPECT_FALSE(BACnetBusinessLogic::RemoveListElement(Device(), Id(ObjectType::kGroup, 1),
                                                         Property::kListOfGroupMembers, false, 0, &gone,
                                                         stack_.GetCallbacks(), &error));

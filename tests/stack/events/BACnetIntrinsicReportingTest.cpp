@@ -3,6 +3,8 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/events/BACnetFaultAlgorithm.h"
+#include "stack/events/BACnetIntrinsicReporting.h"
+#include "stack/events/BACnetNotificationClassObjects.h"
 #include "stack/events/BACnetStackAlarmAndEventObject.h"
 #include "stack/events/BACnetStackNotificationClass.h"
 #include "tests/stack/support/FakePropertyHost.h"
@@ -53,26 +55,26 @@ protected:
 };
 
 TEST_F(DeviceAlarmRecords, ANotificationClassHasItsRecordUnderItsIdentifier) {
-    ASSERT_NE(device_.GetNotificationClass(1), nullptr);
-    EXPECT_EQ(device_.GetNotificationClass(1)->GetNotificationClass(), 1u);
+    ASSERT_NE(BACnetNotificationClassObjects::Get(device_, 1), nullptr);
+    EXPECT_EQ(BACnetNotificationClassObjects::Get(device_, 1)->GetNotificationClass(), 1u);
     // Renamed, the record follows and answers to its new number.
     const std::uint32_t renamed = BACnetDBDevice::MakeObjectIdentifier(ObjectType::kNotificationClass, 8);
     ASSERT_TRUE(device_.UpdateObjectIdentifier(kClass, renamed));
-    EXPECT_EQ(device_.GetNotificationClass(1), nullptr);
-    ASSERT_NE(device_.GetNotificationClass(8), nullptr);
-    EXPECT_EQ(device_.GetNotificationClass(8)->GetNotificationClass(), 8u);
+    EXPECT_EQ(BACnetNotificationClassObjects::Get(device_, 1), nullptr);
+    ASSERT_NE(BACnetNotificationClassObjects::Get(device_, 8), nullptr);
+    EXPECT_EQ(BACnetNotificationClassObjects::Get(device_, 8)->GetNotificationClass(), 8u);
     // Added again, an object keeps the record it has.
-    BACnetStackNotificationClass* record = device_.GetNotificationClass(8);
+    BACnetStackNotificationClass* record = BACnetNotificationClassObjects::Get(device_, 8);
     ASSERT_TRUE(device_.AddObject(renamed));
-    EXPECT_EQ(device_.GetNotificationClass(8), record);
+    EXPECT_EQ(BACnetNotificationClassObjects::Get(device_, 8), record);
     ASSERT_TRUE(device_.DeleteObject(renamed));
-    EXPECT_EQ(device_.GetNotificationClass(8), nullptr);
+    EXPECT_EQ(BACnetNotificationClassObjects::Get(device_, 8), nullptr);
 }
 
 TEST_F(DeviceAlarmRecords, TheRecordBringsItsPropertiesAndTakesThemAway) {
     EXPECT_FALSE(Listed(kInput, Property::kEventEnable));
-    ASSERT_TRUE(device_.SetAlarmsAndEventsEnabled(kInput, true, &host_.Callbacks()));
-    ASSERT_TRUE(device_.SetAlarmsAndEventsEnabled(kBinary, true, &host_.Callbacks()));
+    ASSERT_TRUE(BACnetIntrinsicReporting::SetEnabled(device_, kInput, true, &host_.Callbacks()));
+    ASSERT_TRUE(BACnetIntrinsicReporting::SetEnabled(device_, kBinary, true, &host_.Callbacks()));
     const BACnetStackAlarmAndEventObject* input = Record(kInput);
     ASSERT_NE(input, nullptr);
     EXPECT_TRUE(input->IsEventDetectionEnabled());
@@ -82,7 +84,7 @@ TEST_F(DeviceAlarmRecords, TheRecordBringsItsPropertiesAndTakesThemAway) {
     ASSERT_NE(binary, nullptr);
     EXPECT_EQ(binary->GetFaultAlgorithm(), nullptr);
     // Enabled twice, the record stays the one it was.
-    ASSERT_TRUE(device_.SetAlarmsAndEventsEnabled(kInput, true, &host_.Callbacks()));
+    ASSERT_TRUE(BACnetIntrinsicReporting::SetEnabled(device_, kInput, true, &host_.Callbacks()));
     EXPECT_EQ(Record(kInput), input);
 
     // Configuration is the peers' to write; what the record finds is not.
@@ -97,7 +99,7 @@ TEST_F(DeviceAlarmRecords, TheRecordBringsItsPropertiesAndTakesThemAway) {
 
     device_.AddAlarmAndEventToPendingQueue(kInput, device_.GetAlarmAndEventObject(kInput));
     device_.AddToPendingReliabilityQueue(kInput);
-    ASSERT_TRUE(device_.SetAlarmsAndEventsEnabled(kInput, false, &host_.Callbacks()));
+    ASSERT_TRUE(BACnetIntrinsicReporting::SetEnabled(device_, kInput, false, &host_.Callbacks()));
     EXPECT_EQ(device_.GetAlarmAndEventObject(kInput), nullptr);
     EXPECT_TRUE(device_.GetAlarmAndEventPendingQueue().empty());
     EXPECT_TRUE(device_.TakePendingReliabilityQueue().empty());
@@ -110,8 +112,8 @@ TEST_F(DeviceAlarmRecords, TheRecordBringsItsPropertiesAndTakesThemAway) {
     EXPECT_NE(Record(kBinary), nullptr);
 
     const std::uint32_t missing = BACnetDBDevice::MakeObjectIdentifier(ObjectType::kAnalogInput, 2);
-    EXPECT_FALSE(device_.SetAlarmsAndEventsEnabled(missing, true, &host_.Callbacks()));
-    EXPECT_FALSE(device_.SetAlarmsAndEventsEnabled(missing, false, &host_.Callbacks()));
+    EXPECT_FALSE(BACnetIntrinsicReporting::SetEnabled(device_, missing, true, &host_.Callbacks()));
+    EXPECT_FALSE(BACnetIntrinsicReporting::SetEnabled(device_, missing, false, &host_.Callbacks()));
 }
 
 }  // namespace

@@ -1,7 +1,4 @@
-// BACnetDBDevice: the Channel and Group objects. Each has its state from the
-// moment it is added: a Channel its reference list, Execution_Delay and the
-// datatype of its value with the host, a Group its members, whose values
-// the device reads afresh for every read of the group's Present_Value.
+#include "stack/objects/BACnetChannelObjects.h"
 
 #include "stack/datatypes/BACnetError.h"
 #include "stack/datatypes/BACnetReadAccessResult.h"
@@ -45,96 +42,95 @@ struct MemberRead {
 
 }  // namespace
 
-BACnetStackChannel* BACnetDBDevice::GetChannel(std::uint32_t instance) const {
-    return dynamic_cast<BACnetStackChannel*>(GetObjectState(MakeObjectIdentifier(ObjectType::kChannel, instance)));
+BACnetStackChannel* BACnetChannelObjects::GetChannel(const BACnetDBDevice& device, std::uint32_t instance) {
+    return dynamic_cast<BACnetStackChannel*>(
+        device.GetObjectState(BACnetDBDevice::MakeObjectIdentifier(ObjectType::kChannel, instance)));
 }
 
-BACnetStackGroup* BACnetDBDevice::GetGroup(std::uint32_t instance) const {
-    return dynamic_cast<BACnetStackGroup*>(GetObjectState(MakeObjectIdentifier(ObjectType::kGroup, instance)));
+BACnetStackGroup* BACnetChannelObjects::GetGroup(const BACnetDBDevice& device, std::uint32_t instance) {
+    return dynamic_cast<BACnetStackGroup*>(
+        device.GetObjectState(BACnetDBDevice::MakeObjectIdentifier(ObjectType::kGroup, instance)));
 }
 
-void BACnetDBDevice::CreateChannelOrGroupState(std::uint32_t objectIdentifier) {
+void BACnetChannelObjects::CreateState(BACnetDBDevice& device, std::uint32_t objectIdentifier) const {
     BACnetStackObjectState* state = nullptr;
-    if (ObjectTypeOf(objectIdentifier) == ObjectType::kChannel) {
+    if (BACnetDBDevice::ObjectTypeOf(objectIdentifier) == ObjectType::kChannel) {
         state = new (std::nothrow) BACnetStackChannel();
     } else {
         state = new (std::nothrow) BACnetStackGroup();
     }
-    if (state == nullptr || !SetObjectStateAndTakeControl(objectIdentifier, state)) {
+    if (state == nullptr || !device.SetObjectStateAndTakeControl(objectIdentifier, state)) {
         BACNET_LOG_ERROR("no state for object type=[%s] instance=[%u]",
-                         BACnetLogName::ObjectType(ObjectTypeOf(objectIdentifier)).Text(),
-                         InstanceOf(objectIdentifier));
+                         BACnetLogName::ObjectType(BACnetDBDevice::ObjectTypeOf(objectIdentifier)).Text(),
+                         BACnetDBDevice::InstanceOf(objectIdentifier));
     }
 }
 
-std::optional<bool> BACnetDBDevice::GetChannelOrGroupValue(
-    std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex,
-    BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value) {
-    const std::uint32_t instance = InstanceOf(objectIdentifier);
-    if (ObjectTypeOf(objectIdentifier) == ObjectType::kChannel) {
-        const BACnetStackChannel* channel = GetChannel(instance);
+std::optional<bool> BACnetChannelObjects::ReadProperty(BACnetDBDevice& device, const BACnetPropertyRead& read) const {
+    const std::uint32_t instance = BACnetDBDevice::InstanceOf(read.objectIdentifier);
+    if (BACnetDBDevice::ObjectTypeOf(read.objectIdentifier) == ObjectType::kChannel) {
+        const BACnetStackChannel* channel = GetChannel(device, instance);
         if (channel == nullptr) {
             return std::nullopt;
         }
-        if (channel->GetProperty(propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value)) {
+        if (channel->GetProperty(read.property, read.useArrayIndex, read.arrayIndex, read.error, read.value)) {
             return true;
         }
-        return errorContainer->IsSet() ? std::optional<bool>(false) : std::nullopt;
+        return read.error->IsSet() ? std::optional<bool>(false) : std::nullopt;
     }
-    const BACnetStackGroup* group = GetGroup(instance);
+    const BACnetStackGroup* group = GetGroup(device, instance);
     if (group == nullptr) {
         return std::nullopt;
     }
-    if (propertyIdentifier == Property::kPresentValue) {
-        return BuildGroupPresentValue(*group, callbacks, errorContainer, value);
+    if (read.property == Property::kPresentValue) {
+        return BuildGroupPresentValue(device, *group, read.callbacks, read.error, read.value);
     }
-    if (group->GetProperty(propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value)) {
+    if (group->GetProperty(read.property, read.useArrayIndex, read.arrayIndex, read.error, read.value)) {
         return true;
     }
-    return errorContainer->IsSet() ? std::optional<bool>(false) : std::nullopt;
+    return read.error->IsSet() ? std::optional<bool>(false) : std::nullopt;
 }
 
-std::optional<bool> BACnetDBDevice::SetChannelOrGroupValue(std::uint32_t objectIdentifier,
-                                                           std::uint32_t propertyIdentifier, bool useArrayIndex,
-                                                           std::uint32_t arrayIndex,
-                                                           const BACnetAbstractSyntaxType* value,
-                                                           BACnetStackErrorContainer* errorContainer) {
-    const std::uint32_t instance = InstanceOf(objectIdentifier);
+std::optional<bool> BACnetChannelObjects::WriteProperty(BACnetDBDevice& device,
+                                                        const BACnetPropertyWrite& write) const {
+    const std::uint32_t instance = BACnetDBDevice::InstanceOf(write.objectIdentifier);
     bool written = false;
-    if (ObjectTypeOf(objectIdentifier) == ObjectType::kChannel) {
-        BACnetStackChannel* channel = GetChannel(instance);
+    if (BACnetDBDevice::ObjectTypeOf(write.objectIdentifier) == ObjectType::kChannel) {
+        BACnetStackChannel* channel = GetChannel(device, instance);
         if (channel == nullptr) {
             return std::nullopt;
         }
-        written = channel->SetProperty(propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
-    } else if (ObjectTypeOf(objectIdentifier) == ObjectType::kGroup) {
-        BACnetStackGroup* group = GetGroup(instance);
+        written = channel->SetProperty(write.property, write.useArrayIndex, write.arrayIndex, write.error, write.value);
+    } else if (BACnetDBDevice::ObjectTypeOf(write.objectIdentifier) == ObjectType::kGroup) {
+        BACnetStackGroup* group = GetGroup(device, instance);
         if (group == nullptr) {
             return std::nullopt;
         }
-        written = group->SetProperty(propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
+        written = group->SetProperty(write.property, write.useArrayIndex, write.arrayIndex, write.error, write.value);
     } else {
         return std::nullopt;
     }
     if (written) {
         return true;
     }
-    return errorContainer->IsSet() ? std::optional<bool>(false) : std::nullopt;
+    return write.error->IsSet() ? std::optional<bool>(false) : std::nullopt;
 }
 
-std::optional<bool> BACnetDBDevice::RemoveGroupValueElements(std::uint32_t instance, std::uint32_t propertyIdentifier,
-                                                             const BACnetAbstractSyntaxType* listOfElements,
-                                                             BACnetStackErrorContainer* errorContainer) {
-    BACnetStackGroup* group = GetGroup(instance);
+std::optional<bool> BACnetChannelObjects::RemoveGroupValueElements(BACnetDBDevice& device, std::uint32_t instance,
+                                                                   std::uint32_t propertyIdentifier,
+                                                                   const BACnetAbstractSyntaxType* listOfElements,
+                                                                   BACnetStackErrorContainer* errorContainer) {
+    BACnetStackGroup* group = GetGroup(device, instance);
     if (group == nullptr || propertyIdentifier != Property::kListOfGroupMembers) {
         return std::nullopt;
     }
     return group->RemoveProperty(propertyIdentifier, listOfElements, errorContainer);
 }
 
-bool BACnetDBDevice::BuildGroupPresentValue(const BACnetStackGroup& group, BACnetStackCallbackTable* callbacks,
-                                            BACnetStackErrorContainer* errorContainer,
-                                            BACnetAbstractSyntaxType* value) {
+bool BACnetChannelObjects::BuildGroupPresentValue(BACnetDBDevice& device, const BACnetStackGroup& group,
+                                                  BACnetStackCallbackTable* callbacks,
+                                                  BACnetStackErrorContainer* errorContainer,
+                                                  BACnetAbstractSyntaxType* value) {
     for (std::size_t position = 0; position < group.GetMemberCount(); ++position) {
         const BACnetReadAccessSpecification* member = group.GetMember(position);
         if (member == nullptr) {
@@ -142,7 +138,7 @@ bool BACnetDBDevice::BuildGroupPresentValue(const BACnetStackGroup& group, BACne
         }
         const std::uint16_t objectType = member->GetObjectIdentifier().GetObjectType();
         const std::uint32_t objectInstance = member->GetObjectIdentifier().GetObjectInstance();
-        const std::uint32_t memberIdentifier = MakeObjectIdentifier(objectType, objectInstance);
+        const std::uint32_t memberIdentifier = BACnetDBDevice::MakeObjectIdentifier(objectType, objectInstance);
         std::set<MemberRead> seen;
         std::vector<MemberRead> reads;
         const auto addRead = [&](const MemberRead& read) {
@@ -162,9 +158,10 @@ bool BACnetDBDevice::BuildGroupPresentValue(const BACnetStackGroup& group, BACne
                 continue;
             }
             std::set<std::uint32_t> properties;
-            const bool collected = property == Property::kAll      ? GetPropertyList(memberIdentifier, properties)
-                                   : property == Property::kRequired ? GetRequiredProperties(memberIdentifier, properties)
-                                                                    : GetOptionalProperties(memberIdentifier, properties);
+            const bool collected = property == Property::kAll ? device.GetPropertyList(memberIdentifier, properties)
+                                   : property == Property::kRequired
+                                       ? device.GetRequiredProperties(memberIdentifier, properties)
+                                       : device.GetOptionalProperties(memberIdentifier, properties);
             if (!collected) {
                 continue;
             }
@@ -186,8 +183,9 @@ bool BACnetDBDevice::BuildGroupPresentValue(const BACnetStackGroup& group, BACne
             if (BACnetStackGroup::ReadsGroupValue(objectType, read.property)) {
                 readError.SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kValueOutOfRange);
             } else if (readValue != nullptr) {
-                done = PropertyAccess().GetProperty(this, objectType, objectInstance, read.property, read.useArrayIndex,
-                                                    read.arrayIndex, callbacks, &readError, readValue.get(), nullptr) &&
+                done = device.PropertyAccess().GetProperty(&device, objectType, objectInstance, read.property,
+                                                           read.useArrayIndex, read.arrayIndex, callbacks, &readError,
+                                                           readValue.get(), nullptr) &&
                        readValue->IsValid();
             }
             BACnetReadResult* entry = nullptr;
