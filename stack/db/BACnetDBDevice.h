@@ -46,27 +46,8 @@ class BACnetStackErrorContainer;
 class BACnetStackNetworkPortBase;
 class BACnetStackNetworkPortSC;
 class BACnetStackObjectState;
-class BACnetStackLightingOutput;
-class BACnetStackBinaryLightingOutput;
-class BACnetStackAccessDoor;
-class BACnetStackAccessCredential;
-class BACnetStackAccessRights;
-class BACnetStackAccessUser;
-class BACnetStackAccessZone;
-class BACnetStackCredentialDataInput;
-class BACnetStackAccessPoint;
-class BACnetStackLifeSafetyObject;
-class BACnetStackLifeSafetyZone;
 class BACnetValueSource;
 class BACnetObjectTypeTable;
-// The behaviours of the object types, which call the members of their
-// types that the device still holds.
-class BACnetAccessDoorObjects;
-class BACnetAccessPointObjects;
-class BACnetAccessControlObjects;
-class BACnetLightingOutputObjects;
-class BACnetBinaryLightingOutputObjects;
-class BACnetLifeSafetyObjects;
 struct BACnetStackCallbackTable;
 
 // One device the stack hosts: its objects, which properties each object has
@@ -80,12 +61,6 @@ struct BACnetStackCallbackTable;
 // instance in the low 22.
 class BACnetDBDevice : public BACnetAppDevice {
     BACNET_LOG_CLASS(BACnetDBDevice)
-    friend class BACnetAccessDoorObjects;
-    friend class BACnetAccessPointObjects;
-    friend class BACnetAccessControlObjects;
-    friend class BACnetLightingOutputObjects;
-    friend class BACnetBinaryLightingOutputObjects;
-    friend class BACnetLifeSafetyObjects;
 
 public:
     // The device a lower layer hands up as its application or network
@@ -447,75 +422,14 @@ public:
     // The run-time states of the objects of one type, in instance order.
     ObjectStateRange GetObjectStatesOfType(std::uint16_t objectType) const;
 
-    // --- event-algorithm inputs and life-safety zones ------------------------
+    // --- event-algorithm inputs ---------------------------------------------
 
-    // The record of Life Safety Point or Zone `objectIdentifier`; null for
-    // another object type or an object without one.
-    BACnetStackLifeSafetyObject* GetLifeSafetyObject(std::uint32_t objectIdentifier) const;
-    BACnetStackLifeSafetyZone* GetLifeSafetyZone(std::uint32_t instance) const;
-    // The access event and its time for the ACCESS_EVENT algorithm of the
-    // object's record; false (logged) without a record or without such an
-    // algorithm.
-    bool SetAccessEventContext(std::uint32_t objectIdentifier, std::uint32_t accessEventTag, std::uint8_t year,
-                               std::uint8_t month, std::uint8_t day, std::uint8_t weekday, std::uint8_t hour,
-                               std::uint8_t minute, std::uint8_t second, std::uint8_t hundredths);
     // A cleared log's record counts, for the BUFFER_READY algorithm of its
     // record; nothing without one.
     void ResetBufferReadyCounts(std::uint32_t objectIdentifier, std::uint32_t previousTotalRecordCount,
                                 std::uint32_t currentTotalRecordCount);
-    // After a change of a life-safety object: its Mode to its record's
-    // life-safety algorithms, and Present_Value reported.
-    void HandleLifeSafetyChange(std::uint32_t objectIdentifier);
-    // HandleLifeSafetyChange, then the zones brought up to date.
-    void NotifyLifeSafetyObjectChanged(std::uint32_t objectIdentifier, BACnetStackCallbackTable* callbacks);
-    // Every zone reconciled, in instance order, until a pass changes none
-    // (at most one pass more than there are zones, so zones listing each
-    // other end).
-    void PropagateLifeSafetyZones(BACnetStackCallbackTable* callbacks);
-    // The zone's Present_Value and Tracking_Value from the first member of
-    // this device that is not quiet in each; a zone out of service stays as
-    // it is. True when the zone changed.
-    bool ReconcileLifeSafetyZone(std::uint32_t zoneInstance, BACnetStackCallbackTable* callbacks);
-    // The record of Life Safety Point `instance`; null when there is none.
-    BACnetStackLifeSafetyObject* GetLifeSafetyPoint(std::uint32_t instance) const;
 
-    // --- access doors and access points ----------------------------------------
-
-    // The state of Access Point `instance`, made when the object was added;
-    // null when there is none.
-    BACnetStackAccessPoint* GetAccessPoint(std::uint32_t instance) const;
-    // Runs an access point's timers for `elapsedMilliseconds` at `now`; when
-    // they cleared Lockout, the access event goes to the point's access-event
-    // algorithm and Lockout and the access event are reported, and a change
-    // of Failed_Attempts is reported. False only without a point.
-    bool RunAccessPoint(std::uint32_t instance, BACnetStackAccessPoint* accessPoint, std::uint64_t elapsedMilliseconds,
-                        const BACnetDateTime& now);
-
-    // --- timers and programs ---------------------------------------------------
-
-    // The states of Lighting Output, Binary Lighting Output and Access Door
-    // `instance`; null when there is none.
-    BACnetStackLightingOutput* GetLightingOutput(std::uint32_t instance) const;
-    BACnetStackBinaryLightingOutput* GetBinaryLightingOutput(std::uint32_t instance) const;
-    BACnetStackAccessDoor* GetAccessDoor(std::uint32_t instance) const;
-    // The Current_Command_Priority that the state of a Lighting Output,
-    // Binary Lighting Output or Access Door holds with its priority array (0
-    // when no slot is commanded); nothing for an object without such a state.
-    std::optional<std::uint8_t> GetHeldCurrentCommandPriority(std::uint32_t objectIdentifier) const;
-
-    // --- access credentials, users, rights, zones and credential inputs -------
-
-    // The state of Access Credential, Access Rights, Access Zone or
-    // Credential Data Input `instance`, made when the object was added; null
-    // when there is none.
-    BACnetStackAccessCredential* GetAccessCredential(std::uint32_t instance) const;
-    BACnetStackAccessRights* GetAccessRights(std::uint32_t instance) const;
-    BACnetStackAccessZone* GetAccessZone(std::uint32_t instance) const;
-    BACnetStackCredentialDataInput* GetCredentialDataInput(std::uint32_t instance) const;
-    // The state of Access User `instance`, made with three empty lists when
-    // it has none; null when the device has no such object, or when the
-    // state cannot be made (logged).
-    BACnetStackAccessUser* GetOrCreateAccessUser(std::uint32_t instance);
+    // --- deleted objects and list reads --------------------------------------
 
     // Destroys what the stack kept for a deleted object: its state, its
     // intrinsic-reporting record and its queue and listener entries.
@@ -576,6 +490,15 @@ public:
     // for this device; set on the main device.
     void SetStackInterface(BACnetDeviceStackInterface* stackInterface) { stackInterface_ = stackInterface; }
     BACnetDeviceStackInterface* GetStackInterface() const { return stackInterface_; }
+    // A change of a property of a local object to the stack's value-change
+    // entry; nothing without the stack interface or for a property the
+    // object does not have enabled.
+    void ReportValueChange(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier);
+    // The system seconds a command of an object whose state tracks its
+    // commands is tracked at: the host's system time less UTC_Offset
+    // minutes when the writer's source is given and the host gives the
+    // time, else 0.
+    std::uint64_t GetCommandTime(BACnetStackCallbackTable* callbacks, const BACnetValueSource* writeSource);
 
     // --- network ports -------------------------------------------------------
 
@@ -708,6 +631,8 @@ public:
     // `lead` noted, the lead noted before returned (none before the first,
     // and after Reset).
     std::optional<std::int64_t> NoteLocalClockLead(std::int64_t lead) { return std::exchange(localClockLead_, lead); }
+    // The system time (seconds) the last pass was handed; 0 before the first.
+    std::uint64_t GetLoopSystemTime() const { return lastLoopTime_; }
 
     // --- DeviceCommunicationControl ------------------------------------------
 
@@ -797,147 +722,6 @@ private:
     // in the refusal); the ports passed over are noted at `site` (FYI), and
     // none found is logged. Entries without storage are dropped on the way.
     bool SetForeignDevicePortIpMode(std::uint8_t mode, const char* modeName, BACnetLogSite site);
-    // The states of the lighting, access-control and life-safety object
-    // types, each made when its object is added.
-    void CreateLightingOutputState(std::uint32_t objectIdentifier);
-    void CreateBinaryLightingOutputState(std::uint32_t objectIdentifier);
-    void CreateAccessDoorState(std::uint32_t objectIdentifier);
-    void CreateAccessPointState(std::uint32_t objectIdentifier);
-    void CreateAccessControlState(std::uint32_t objectIdentifier);
-    void CreateLifeSafetyState(std::uint32_t objectIdentifier);
-    // Reads and writes of what an Access Door's state holds and computes
-    // (Secured_Status); nullopt for a door without a state or a property
-    // left to the common path. Present_Value is written at `priority` for
-    // `writeSource`; Door_Alarm_State is written whole.
-    std::optional<bool> GetAccessDoorValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                           bool useArrayIndex, std::uint32_t arrayIndex,
-                                           BACnetStackCallbackTable* callbacks,
-                                           BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
-    bool BuildAccessDoorSecuredStatus(std::uint32_t objectIdentifier, const BACnetStackAccessDoor& door,
-                                      BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer,
-                                      BACnetAbstractSyntaxType* value);
-    std::optional<bool> SetAccessDoorValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                           std::uint8_t priority, const BACnetAbstractSyntaxType* value,
-                                           BACnetStackCallbackTable* callbacks,
-                                           BACnetStackErrorContainer* errorContainer,
-                                           const BACnetValueSource* writeSource);
-    // Runs the door's timers up to the loop clock with its Door_Status as the
-    // host reports it, and reports Present_Value and Door_Alarm_State when
-    // they changed.
-    void LookAtAccessDoor(std::uint32_t objectIdentifier, BACnetStackAccessDoor& door,
-                          BACnetStackCallbackTable* callbacks);
-    // A door is due when a timer ends, and every second while its Door_Status
-    // matters; any other is not due.
-    void ArmAccessDoor(std::uint32_t objectIdentifier, const BACnetStackAccessDoor& door);
-    // The same for an Access Point: Active_Authentication_Policy, Lockout
-    // and Threat_Level are written by its state at the current date-time.
-    std::optional<bool> GetAccessPointValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                            bool useArrayIndex, std::uint32_t arrayIndex,
-                                            BACnetStackCallbackTable* callbacks,
-                                            BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
-    std::optional<bool> SetAccessPointValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                            const BACnetAbstractSyntaxType* value, BACnetStackCallbackTable* callbacks,
-                                            BACnetStackErrorContainer* errorContainer);
-    // The host's system time as a local date-time; not valid without it.
-    BACnetDateTime AccessPointNow(BACnetStackCallbackTable* callbacks);
-    // The point's last access event to its access-event algorithm (when it
-    // has intrinsic reporting).
-    void HandOverAccessEvent(std::uint32_t objectIdentifier, const BACnetStackAccessPoint& point);
-    // That, then the reports of a new access event (Lockout first when
-    // `lockoutChanged`).
-    void ReportAccessEvent(std::uint32_t objectIdentifier, const BACnetStackAccessPoint& point, bool lockoutChanged);
-    // A point is due when a timer ends, and at least every second.
-    void ArmAccessPoint(std::uint32_t objectIdentifier, const BACnetStackAccessPoint& point);
-    // Runs the point from the loop time it was last run to the loop clock.
-    void CatchUpAccessPoint(std::uint32_t objectIdentifier, BACnetStackAccessPoint& point, const BACnetDateTime& now);
-    // A change of a property of a local object to the stack's value-change
-    // entry; nothing without the stack interface or for a property the
-    // object does not have enabled.
-    void ReportValueChange(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier);
-    // Reads and writes of the properties a Lighting Output's state holds,
-    // Present_Value and Current_Command_Priority among them; nullopt for
-    // another object, an object without a state or a property left to the
-    // common path. A write first advances the object to the loop clock and
-    // arms its next due time after it.
-    std::optional<bool> GetLightingOutputValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                               bool useArrayIndex, std::uint32_t arrayIndex,
-                                               BACnetStackErrorContainer* errorContainer,
-                                               BACnetAbstractSyntaxType* value) const;
-    std::optional<bool> SetLightingOutputValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                               std::uint8_t priority, const BACnetAbstractSyntaxType* value,
-                                               const BACnetValueSource* writeSource,
-                                               BACnetStackCallbackTable* callbacks,
-                                               BACnetStackErrorContainer* errorContainer);
-    // The system seconds a command of a Lighting Output, Binary Lighting
-    // Output or Access Door is tracked at: the host's system time less
-    // UTC_Offset minutes when the writer's source is given and the host
-    // gives the time, else 0.
-    std::uint64_t GetCommandTime(BACnetStackCallbackTable* callbacks, const BACnetValueSource* writeSource);
-    // Advances a Lighting Output by the loop time since it was last
-    // advanced, telling the host of a changed Tracking_Value and reporting
-    // a changed Present_Value.
-    void AdvanceLightingOutput(std::uint32_t objectIdentifier, BACnetStackLightingOutput& output,
-                               BACnetStackCallbackTable* callbacks);
-    // Due every pass while Tracking_Value has a level to reach, at the end
-    // of a pending egress delay, else not due.
-    void ArmLightingOutput(std::uint32_t objectIdentifier, const BACnetStackLightingOutput& output);
-    // Reads and writes of what the states of the life-safety objects hold;
-    // nullopt for another object type, an object without a state or a
-    // property the state leaves to the database.
-    std::optional<bool> GetLifeSafetyValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                           bool useArrayIndex, std::uint32_t arrayIndex,
-                                           BACnetStackErrorContainer* errorContainer,
-                                           BACnetAbstractSyntaxType* value) const;
-    std::optional<bool> SetLifeSafetyValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                           bool useArrayIndex, std::uint32_t arrayIndex, std::uint8_t priority,
-                                           const BACnetAbstractSyntaxType* value, BACnetStackCallbackTable* callbacks,
-                                           BACnetStackErrorContainer* errorContainer,
-                                           const BACnetValueSource* writeSource);
-    // Reads and writes of the properties the states of the access
-    // credential, user, rights, zone and credential data input objects hold,
-    // answered as GetTimerValue; a read of an Access User makes its state.
-    std::optional<bool> GetAccessControlValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                              bool useArrayIndex, std::uint32_t arrayIndex,
-                                              BACnetStackErrorContainer* errorContainer,
-                                              BACnetAbstractSyntaxType* value);
-    std::optional<bool> SetAccessControlValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                              const BACnetAbstractSyntaxType* value,
-                                              BACnetStackCallbackTable* callbacks,
-                                              BACnetStackErrorContainer* errorContainer);
-    std::optional<bool> SetAccessUserList(std::uint32_t instance, std::uint32_t propertyIdentifier,
-                                          const BACnetAbstractSyntaxType* value,
-                                          BACnetStackErrorContainer* errorContainer);
-    // A written Adjust_Value or Occupancy_Count of Access Zone `instance`;
-    // false with the refusal recorded, or logged with nothing recorded for
-    // a zone without a state.
-    bool WriteAccessZoneAdjustValue(std::uint32_t instance, std::int32_t adjustValue,
-                                    BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer* errorContainer);
-    bool SetAccessZoneOccupancyCountDirect(std::uint32_t instance, std::uint32_t occupancyCount);
-    // Reads and writes of the properties a Binary Lighting Output's state
-    // holds; nullopt for an object without a state or a property the state
-    // leaves to the database. A write of Present_Value is a command at
-    // `priority` from `writeSource` (null for the host's own writes).
-    std::optional<bool> GetBinaryLightingOutputValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                                     bool useArrayIndex, std::uint32_t arrayIndex,
-                                                     BACnetStackErrorContainer* errorContainer,
-                                                     BACnetAbstractSyntaxType* value) const;
-    std::optional<bool> SetBinaryLightingOutputValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                                     std::uint8_t priority, const BACnetAbstractSyntaxType* value,
-                                                     BACnetStackCallbackTable* callbacks,
-                                                     BACnetStackErrorContainer* errorContainer,
-                                                     const BACnetValueSource* writeSource);
-    // Brings a Binary Lighting Output up to the loop clock (its on time,
-    // its egress delay, its strike count) and reports what that changed.
-    void LookAtBinaryLightingOutput(std::uint32_t objectIdentifier, BACnetStackBinaryLightingOutput& output,
-                                    BACnetStackCallbackTable* callbacks);
-    // Tells the host the output (after Polarity) when it differs from
-    // `outputBefore`, and reports Present_Value when `reportPresentValue`.
-    void ReportBinaryLightingOutputChange(std::uint32_t objectIdentifier, const BACnetStackBinaryLightingOutput& output,
-                                          std::uint8_t outputBefore, bool reportPresentValue,
-                                          BACnetStackCallbackTable* callbacks);
-    // Due in the next pass after a change of the on state, at the end of a
-    // pending egress delay, and otherwise not at all.
-    void ArmBinaryLightingOutput(std::uint32_t objectIdentifier, const BACnetStackBinaryLightingOutput& output);
     // Moves what the device keeps under one object identifier to another.
     void MoveObjectIdentifier(std::uint32_t oldObjectIdentifier, std::uint32_t newObjectIdentifier);
     // The rows of SetGeneratedPropertyValue for Object_Identifier and for
@@ -974,11 +758,6 @@ private:
     using LoopPass = BACnetDeviceLoopPass;
     // The steps of the stepped types, one due state each, which the types'
     // behaviours call.
-    void StepLightingOutput(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
-    void StepBinaryLightingOutput(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
-    void StepAccessDoor(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
-    void StepAccessCredential(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
-    void StepAccessPoint(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
     // Runs every state due at the loop clock's reading, in the table's type
     // order and then by instance.
     void StepDueObjectStates(const LoopPass& pass);

@@ -1,6 +1,7 @@
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDBPropertyAccess.h"
+#include "stack/db/BACnetDeviceStackInterface.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
 #include "stack/encoding/BACnetPrimitiveObjectIdentifier.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
@@ -49,6 +50,12 @@ bool BACnetDBDevice::BuildActiveCovSubscriptions(BACnetStackCallbackTable* callb
         return false;
     }
     return true;
+}
+
+void BACnetDBDevice::ReportValueChange(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier) {
+    if (stackInterface_ != nullptr && IsPropertyEnabled(objectIdentifier, propertyIdentifier)) {
+        stackInterface_->UpdateValue(deviceInstance_, objectIdentifier, propertyIdentifier);
+    }
 }
 
 }  // namespace ZyrBACnetStack

@@ -121,6 +121,27 @@ void BACnetStackAlarmAndEventObject::TakeLifeSafetyMode(std::uint32_t mode) cons
     }
 }
 
+bool BACnetStackAlarmAndEventObject::SetAccessEventContext(const BACnetDBDevice& device, std::uint32_t objectIdentifier,
+                                                           std::uint32_t accessEventTag, std::uint8_t /*year*/,
+                                                           std::uint8_t /*month*/, std::uint8_t /*day*/,
+                                                           std::uint8_t /*weekday*/, std::uint8_t /*hour*/,
+                                                           std::uint8_t /*minute*/, std::uint8_t /*second*/,
+                                                           std::uint8_t /*hundredths*/) {
+    const auto* record =
+        dynamic_cast<const BACnetStackAlarmAndEventObject*>(device.GetAlarmAndEventObject(objectIdentifier));
+    if (record == nullptr) {
+        BACNET_LOG_ERROR(
+            "BACnetStackTestTool_SetAccessEventContext: object (type=[%s], instance=[%u]) has no "
+            "alarm/event configuration - call BACnetStack_SetAlarmsAndEventsForObjectEnabled for it "
+            "first",
+            BACnetLogName::ObjectType(BACnetDBDevice::ObjectTypeOf(objectIdentifier)).Text(),
+            BACnetDBDevice::InstanceOf(objectIdentifier));
+        return false;
+    }
+    record->TakeAccessEvent(objectIdentifier, accessEventTag);
+    return false;
+}
+
 BACnetStackAlarmAndEventObject::~BACnetStackAlarmAndEventObject() {
     Reset();
 }

@@ -62,6 +62,13 @@ public:
     // Mode.
     void TakeAccessEvent(std::uint32_t objectIdentifier, std::uint32_t accessEventTag) const override;
     void TakeLifeSafetyMode(std::uint32_t mode) const override;
+    // The access event and its time, as a test tool hands them, for the
+    // ACCESS_EVENT algorithm of the record of the device's object; false
+    // (logged) without a record or without such an algorithm.
+    static bool SetAccessEventContext(const BACnetDBDevice& device, std::uint32_t objectIdentifier,
+                                      std::uint32_t accessEventTag, std::uint8_t year, std::uint8_t month,
+                                      std::uint8_t day, std::uint8_t weekday, std::uint8_t hour, std::uint8_t minute,
+                                      std::uint8_t second, std::uint8_t hundredths);
 
     // Evaluates the object after a change of `propertyIdentifier` (or a
     // tick): the first-stage reliability the host reports, the configuration

@@ -33,6 +33,7 @@
 #include "stack/events/BACnetEnrollmentObjects.h"
 #include "stack/events/BACnetStackEventEnrollmentObject.h"
 #include "stack/objects/BACnetChannelObjects.h"
+#include "stack/objects/BACnetLifeSafetyObjects.h"
 #include "stack/objects/BACnetStackChannel.h"
 #include "stack/objects/BACnetStackLifeSafetyObject.h"
 #include "stack/objects/CommandedObjectState.h"
@@ -193,7 +194,7 @@ bool WriteValueSourceToState(BACnetDBDevice& device, std::uint32_t objectIdentif
     }
     // A life-safety object's Value_Source is changed by the last writer of
     // its Mode.
-    if (BACnetStackLifeSafetyObject* lifeSafety = device.GetLifeSafetyObject(objectIdentifier)) {
+    if (BACnetStackLifeSafetyObject* lifeSafety = BACnetLifeSafetyObjects::GetPointOrZone(device, objectIdentifier)) {
         if (!lifeSafety->SetValueSource(*writeSource, *newSource)) {
             BACNET_LOG_ERROR_IN("SetProperty", "Value_Source written by another source than the last Mode writer, "
                                                "write access denied");

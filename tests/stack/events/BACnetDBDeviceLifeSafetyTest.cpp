@@ -7,6 +7,7 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/events/BACnetLifeSafetyFaultAlgorithm.h"
 #include "stack/events/BACnetStackAlarmAndEventObject.h"
+#include "stack/objects/BACnetLifeSafetyObjects.h"
 #include "stack/objects/BACnetStackLifeSafetyObject.h"
 #include "stack/objects/BACnetStackLifeSafetyZone.h"
 #include "tests/stack/events/FaultAlgorithmTestValues.h"
@@ -76,42 +77,44 @@ TEST_F(LifeSafetyOfADevice, AZoneTakesTheFirstMemberThatIsNotQuiet) {
     BACnetStackLifeSafetyZone* zone =
         AddZone(1, {Member(Point(4), true), Member(BACnetDBDevice::MakeObjectIdentifier(ObjectType::kAnalogInput, 1)),
                     Member(Point(1)), Member(Point(2)), Member(Point(3))});
-    EXPECT_EQ(device_.GetLifeSafetyObject(Point(1)), first);
-    EXPECT_EQ(device_.GetLifeSafetyObject(BACnetDBDevice::MakeObjectIdentifier(ObjectType::kAnalogInput, 1)), nullptr);
+    EXPECT_EQ(BACnetLifeSafetyObjects::GetPointOrZone(device_, Point(1)), first);
+    EXPECT_EQ(BACnetLifeSafetyObjects::GetPointOrZone(
+                  device_, BACnetDBDevice::MakeObjectIdentifier(ObjectType::kAnalogInput, 1)),
+              nullptr);
 
-    EXPECT_TRUE(device_.ReconcileLifeSafetyZone(1, &host_.Callbacks()));
+    EXPECT_TRUE(BACnetLifeSafetyObjects::ReconcileZone(device_, 1, &host_.Callbacks()));
     EXPECT_EQ(zone->GetPresentValue(), State::kAlarm);
     EXPECT_EQ(zone->GetTrackingValue(), State::kAlarm);
-    EXPECT_FALSE(device_.ReconcileLifeSafetyZone(1, &host_.Callbacks()));
+    EXPECT_FALSE(BACnetLifeSafetyObjects::ReconcileZone(device_, 1, &host_.Callbacks()));
 
     // Out of service, the zone keeps its values while its members change.
     first->SetPresentValue(State::kPreAlarm);
     host_.Hold(ObjectType::kLifeSafetyZone, 1, BACnetPropertyIdentifier::kOutOfService, true);
-    device_.NotifyLifeSafetyObjectChanged(Point(1), &host_.Callbacks());
+    BACnetLifeSafetyObjects::NotifyObjectChanged(device_, Point(1), &host_.Callbacks());
     EXPECT_EQ(zone->GetPresentValue(), State::kAlarm);
     host_.Hold(ObjectType::kLifeSafetyZone, 1, BACnetPropertyIdentifier::kOutOfService, false);
-    device_.NotifyLifeSafetyObjectChanged(Point(1), &host_.Callbacks());
+    BACnetLifeSafetyObjects::NotifyObjectChanged(device_, Point(1), &host_.Callbacks());
     EXPECT_EQ(zone->GetPresentValue(), State::kPreAlarm);
     EXPECT_EQ(zone->GetTrackingValue(), State::kAlarm);
 
     // No member that is not quiet, or none at all: quiet.
     zone->SetZoneMembers({});
-    EXPECT_TRUE(device_.ReconcileLifeSafetyZone(1, &host_.Callbacks()));
+    EXPECT_TRUE(BACnetLifeSafetyObjects::ReconcileZone(device_, 1, &host_.Callbacks()));
     EXPECT_EQ(zone->GetPresentValue(), State::kQuiet);
-    EXPECT_FALSE(device_.ReconcileLifeSafetyZone(2, &host_.Callbacks()));
+    EXPECT_FALSE(BACnetLifeSafetyObjects::ReconcileZone(device_, 2, &host_.Callbacks()));
 }
 
 TEST_F(LifeSafetyOfADevice, ZonesListingEachOtherSettleWithinTheirPasses) {
     AddPoint(1, State::kAlarm);
     BACnetStackLifeSafetyZone* a = AddZone(1, {Member(Zone(2))});
     BACnetStackLifeSafetyZone* b = AddZone(2, {Member(Zone(1)), Member(Point(1))});
-    device_.PropagateLifeSafetyZones(&host_.Callbacks());
+    BACnetLifeSafetyObjects::PropagateZones(device_, &host_.Callbacks());
     EXPECT_EQ(b->GetPresentValue(), State::kAlarm);
     EXPECT_EQ(a->GetPresentValue(), State::kAlarm);
     // Each holds the other's alarm: the passes end, as many as there are
     // zones and one more.
-    device_.GetLifeSafetyObject(Point(1))->SetPresentValue(State::kQuiet);
-    device_.PropagateLifeSafetyZones(&host_.Callbacks());
+    BACnetLifeSafetyObjects::GetPointOrZone(device_, Point(1))->SetPresentValue(State::kQuiet);
+    BACnetLifeSafetyObjects::PropagateZones(device_, &host_.Callbacks());
     EXPECT_EQ(a->GetPresentValue(), State::kAlarm);
     EXPECT_EQ(b->GetPresentValue(), State::kAlarm);
 }
@@ -121,7 +124,8 @@ TEST_F(LifeSafetyOfADevice, TheRecordsAlgorithmsTakeWhatTheyCan) {
     // Without a record there is no context to hand over.
     {
         StackLogCapture log;
-        EXPECT_FALSE(device_.SetAccessEventContext(Point(1), 0, 126, 1, 1, 4, 10, 0, 0, 0));
+        EXPECT_FALSE(
+            BACnetStackAlarmAndEventObject::SetAccessEventContext(device_, Point(1), 0, 126, 1, 1, 4, 10, 0, 0, 0));
         EXPECT_TRUE(
             log.Contains("has no alarm/event configuration - call "
                          "BACnetStack_SetAlarmsAndEventsForObjectEnabled for it first"));
@@ -135,7 +139,8 @@ TEST_F(LifeSafetyOfADevice, TheRecordsAlgorithmsTakeWhatTheyCan) {
     {
         // The record has no event algorithm.
         StackLogCapture log;
-        EXPECT_FALSE(device_.SetAccessEventContext(Point(1), 0, 126, 1, 1, 4, 10, 0, 0, 0));
+        EXPECT_FALSE(
+            BACnetStackAlarmAndEventObject::SetAccessEventContext(device_, Point(1), 0, 126, 1, 1, 4, 10, 0, 0, 0));
         EXPECT_TRUE(
             log.Contains("ACCESS_EVENT algorithm not found for objectType=[lifeSafetyPoint], objectInstance=[1]"));
     }
@@ -143,7 +148,7 @@ TEST_F(LifeSafetyOfADevice, TheRecordsAlgorithmsTakeWhatTheyCan) {
 
     // The fault algorithm learns the Mode: its values carry it.
     point->SetMode(BACnetLifeSafetyMode::kTest);
-    device_.HandleLifeSafetyChange(Point(1));
+    BACnetLifeSafetyObjects::HandleChange(device_, Point(1));
     const BACnetAbstractSyntaxType fault(new BACnetPrimitiveENUM(State::kFault));
     std::unique_ptr<BACnetFaultAlgorithm::EventValues> values;
     ASSERT_EQ(record->GetFaultAlgorithm()->Run(&fault, ObjectType::kLifeSafetyPoint, true, &values, nullptr),

@@ -15,6 +15,7 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/interface/BACnetInterface.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/objects/BACnetAccessControlObjects.h"
 #include "stack/objects/BACnetStackAccessCredential.h"
 #include "stack/objects/BACnetStackAccessZone.h"
 #include "stack/services/BACnetBusinessLogic.h"
@@ -131,21 +132,21 @@ protected:
 };
 
 TEST_F(DeviceAccessControl, AddedObjectsHaveTheirStateUntilTheyGo) {
-    EXPECT_NE(Device()->GetAccessCredential(1), nullptr);
-    EXPECT_NE(Device()->GetAccessRights(1), nullptr);
-    EXPECT_NE(Device()->GetAccessZone(1), nullptr);
-    EXPECT_NE(Device()->GetCredentialDataInput(1), nullptr);
+    EXPECT_NE(BACnetAccessControlObjects::GetCredential(*Device(), 1), nullptr);
+    EXPECT_NE(BACnetAccessControlObjects::GetRights(*Device(), 1), nullptr);
+    EXPECT_NE(BACnetAccessControlObjects::GetZone(*Device(), 1), nullptr);
+    EXPECT_NE(BACnetAccessControlObjects::GetCredentialDataInput(*Device(), 1), nullptr);
     // The Access User's state comes with its first use.
     EXPECT_EQ(Device()->GetObjectState(Id(ObjectType::kAccessUser, 1)), nullptr);
     EXPECT_EQ(Read(ObjectType::kAccessRights, 1, Property::kEnable), "11");
     EXPECT_EQ(Read(ObjectType::kAccessZone, 1, Property::kOccupancyState), "91 00");
     EXPECT_EQ(Read(ObjectType::kCredentialDataInput, 1, Property::kUpdateTime), "19 00");
     EXPECT_TRUE(Device()->DeleteObject(Id(ObjectType::kAccessCredential, 1)));
-    EXPECT_EQ(Device()->GetAccessCredential(1), nullptr);
+    EXPECT_EQ(BACnetAccessControlObjects::GetCredential(*Device(), 1), nullptr);
     BACnetDBDevice* device = Device();
     device->Reset();
-    EXPECT_EQ(device->GetAccessZone(1), nullptr);
-    EXPECT_EQ(device->GetCredentialDataInput(1), nullptr);
+    EXPECT_EQ(BACnetAccessControlObjects::GetZone(*device, 1), nullptr);
+    EXPECT_EQ(BACnetAccessControlObjects::GetCredentialDataInput(*device, 1), nullptr);
 }
 
 // The loop keeps the disable reasons: not yet active until Activation_Time,
@@ -153,7 +154,7 @@ TEST_F(DeviceAccessControl, AddedObjectsHaveTheirStateUntilTheyGo) {
 // pass in which it happens and no pass stepping the credential otherwise.
 TEST_F(DeviceAccessControl, CredentialValidityFollowsTheClock) {
     const std::uint32_t id = Id(ObjectType::kAccessCredential, 1);
-    BACnetStackAccessCredential* credential = Device()->GetAccessCredential(1);
+    BACnetStackAccessCredential* credential = BACnetAccessControlObjects::GetCredential(*Device(), 1);
     ASSERT_NE(credential, nullptr);
     credential->SetActivationTime(BACnetDateTime(static_cast<std::time_t>(kStart + 10), 0));
     credential->SetExpirationTime(BACnetDateTime(static_cast<std::time_t>(kStart + 30), 0));
@@ -201,11 +202,9 @@ TEST_F(DeviceAccessControl, AccessUserIsMadeOnFirstUse) {
     const std::string log =
         CaptureStackLog([&] { result = Write(ObjectType::kAccessUser, 2, Property::kMembers, members); });
     EXPECT_EQ(result, "2/37");
-    EXPECT_NE(
-        log.find(
-            "accessUser 2 property=[members] element[1] references objectType=[accessCredential], "
-            "expected=[accessUser]"),
-        std::string::npos);
+    EXPECT_NE(log.find("accessUser 2 property=[members] element[1] references objectType=[accessCredential], "
+                       "expected=[accessUser]"),
+              std::string::npos);
     EXPECT_EQ(Device()->GetObjectState(Id(ObjectType::kAccessUser, 2)), nullptr);
     BACnetAbstractSyntaxType credentials(new BACnetDeviceObjectReference(false, 0, ObjectType::kAccessCredential, 1));
     EXPECT_EQ(Write(ObjectType::kAccessUser, 2, Property::kCredentials, credentials), "ok");
@@ -296,7 +295,7 @@ TEST_F(DeviceAccessControl, ZoneWritesReportTheOccupancyTheyChange) {
     subscriber.SetBvlcFunction(BACnetNetworkParameters::kOriginalUnicastNpdu);
     host_.Hold(ObjectType::kAccessZone, 1, Property::kStatusFlags,
                FakePropertyHost::Bits{{false, false, false, false}});
-    BACnetStackAccessZone* zone = Device()->GetAccessZone(1);
+    BACnetStackAccessZone* zone = BACnetAccessControlObjects::GetZone(*Device(), 1);
     ASSERT_NE(zone, nullptr);
     zone->SetOccupancyLimits(0, 3);
     const BACnetPrimitiveENUM normal(0);

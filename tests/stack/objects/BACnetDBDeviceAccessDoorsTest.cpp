@@ -6,6 +6,7 @@
 #include "stack/enums/BACnetDoorShedStructureEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/objects/BACnetAccessDoorObjects.h"
 #include "stack/objects/BACnetStackAccessDoor.h"
 #include "tests/stack/support/LoopDeviceBed.h"
 
@@ -57,7 +58,7 @@ protected:
         Pass(0);
     }
 
-    const BACnetStackAccessDoor& State() { return *Device()->GetAccessDoor(1); }
+    const BACnetStackAccessDoor& State() { return *BACnetAccessDoorObjects::Get(*Device(), 1); }
     std::string ReadDoor(std::uint32_t property) { return Read(ObjectType::kAccessDoor, 1, property); }
     std::string Command(BACnetObjectBase* written, std::uint8_t priority) {
         return Write(ObjectType::kAccessDoor, 1, Property::kPresentValue, written, priority);
@@ -79,7 +80,7 @@ TEST_F(DeviceAccessDoors, AddedDoorsTakeTheirConfigurationFromTheHost) {
     EXPECT_EQ(Read(ObjectType::kAccessDoor, 2, Property::kMaskedAlarmValues), "91 04");
     EXPECT_EQ(Read(ObjectType::kAccessDoor, 2, Property::kCurrentCommandPriority), "00");
     EXPECT_TRUE(Device()->DeleteObject(door));
-    EXPECT_EQ(Device()->GetAccessDoor(2), nullptr);
+    EXPECT_EQ(BACnetAccessDoorObjects::Get(*Device(), 2), nullptr);
 }
 
 // A pulse written at priority 8 is timed by the loop: the door is due when

@@ -4,6 +4,7 @@
 #include "stack/encoding/BACnetPrimitiveUINT.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/objects/BACnetAccessPointObjects.h"
 #include "stack/objects/BACnetStackAccessPoint.h"
 #include "tests/stack/support/LoopDeviceBed.h"
 
@@ -74,8 +75,8 @@ TEST_F(DeviceAccessPoints, AddedPointsTakeTheirConfigurationFromTheHost) {
     EXPECT_EQ(ReadPoint(Property::kThreatLevel), "21 28");
     const std::uint32_t point = BACnetDBDevice::MakeObjectIdentifier(ObjectType::kAccessPoint, 1);
     EXPECT_TRUE(Device()->DeleteObject(point));
-    EXPECT_EQ(Device()->GetAccessPoint(1), nullptr);
-    EXPECT_FALSE(Device()->RunAccessPoint(1, nullptr, 0, BACnetDateTime()));
+    EXPECT_EQ(BACnetAccessPointObjects::Get(*Device(), 1), nullptr);
+    EXPECT_FALSE(BACnetAccessPointObjects::Run(*Device(), 1, nullptr, 0, BACnetDateTime()));
 }
 
 // A Lockout written TRUE makes its access event, reported after Lockout;

@@ -14,6 +14,7 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/interface/BACnetInterface.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/objects/BACnetBinaryLightingOutputObjects.h"
 #include "stack/objects/BACnetStackBinaryLightingOutput.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/support/AddressSource.h"
@@ -106,7 +107,7 @@ protected:
     }
     BACnetDBDevice* Device() { return stack_.GetDatabase()->GetDevice(kDevice); }
     BACnetStackCallbackTable* Callbacks() { return stack_.GetCallbacks(); }
-    BACnetStackBinaryLightingOutput& Output() { return *Device()->GetBinaryLightingOutput(1); }
+    BACnetStackBinaryLightingOutput& Output() { return *BACnetBinaryLightingOutputObjects::Get(*Device(), 1); }
 
     // One pass of the loop, `milliseconds` after the one before.
     void Pass(std::uint64_t milliseconds) {
@@ -151,11 +152,11 @@ TEST_F(DeviceBinaryLightingOutputs, AnAddedObjectHasItsStateUntilItGoes) {
     EXPECT_EQ(Read(Property::kCurrentCommandPriority), "00");
     EXPECT_EQ(Read(Property::kEgressActive), "10");
     EXPECT_TRUE(Device()->DeleteObject(Object()));
-    EXPECT_EQ(Device()->GetBinaryLightingOutput(1), nullptr);
+    EXPECT_EQ(BACnetBinaryLightingOutputObjects::Get(*Device(), 1), nullptr);
     ASSERT_TRUE(Device()->AddObject(Object(2)));
     BACnetDBDevice* device = Device();
     device->Reset();
-    EXPECT_EQ(device->GetBinaryLightingOutput(2), nullptr);
+    EXPECT_EQ(BACnetBinaryLightingOutputObjects::Get(*device, 2), nullptr);
 }
 
 // A command reaches the state and the priority array; the host hears of the

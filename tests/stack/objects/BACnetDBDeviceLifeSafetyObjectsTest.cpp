@@ -11,6 +11,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/interface/BACnetInterface.h"
+#include "stack/objects/BACnetLifeSafetyObjects.h"
 #include "stack/objects/BACnetStackLifeSafetyObject.h"
 #include "stack/objects/BACnetStackLifeSafetyZone.h"
 #include "stack/services/BACnetBusinessLogic.h"
@@ -105,12 +106,12 @@ TEST_F(DeviceLifeSafetyObjects, StatesStartFromWhatTheHostGives) {
     EXPECT_EQ(Read(ObjectType::kLifeSafetyZone, Property::kZoneMembers), "");
     // What the host does not give starts quiet and empty.
     ASSERT_TRUE(Device()->AddObject(Id(ObjectType::kLifeSafetyPoint, 2)));
-    const BACnetStackLifeSafetyObject* bare = Device()->GetLifeSafetyPoint(2);
+    const BACnetStackLifeSafetyObject* bare = BACnetLifeSafetyObjects::GetPoint(*Device(), 2);
     ASSERT_NE(bare, nullptr);
     EXPECT_EQ(bare->GetPresentValue(), State::kQuiet);
     EXPECT_TRUE(bare->GetAcceptedModes().empty());
     EXPECT_TRUE(Device()->DeleteObject(Id(ObjectType::kLifeSafetyPoint, 2)));
-    EXPECT_EQ(Device()->GetLifeSafetyPoint(2), nullptr);
+    EXPECT_EQ(BACnetLifeSafetyObjects::GetPoint(*Device(), 2), nullptr);
 }
 
 TEST_F(DeviceLifeSafetyObjects, ValueSourceIsWrittenOnlyByTheLastModeWriter) {
@@ -132,7 +133,7 @@ TEST_F(DeviceLifeSafetyObjects, ValueSourceIsWrittenOnlyByTheLastModeWriter) {
 }
 
 TEST_F(DeviceLifeSafetyObjects, AZoneFollowsItsPointAndCatchesUpWhenBackInService) {
-    BACnetStackLifeSafetyZone* zone = Device()->GetLifeSafetyZone(1);
+    BACnetStackLifeSafetyZone* zone = BACnetLifeSafetyObjects::GetZone(*Device(), 1);
     ASSERT_NE(zone, nullptr);
     zone->SetZoneMembers({BACnetDeviceObjectReference(false, 0, ObjectType::kLifeSafetyPoint, 1)});
     // Tracking_Value is written while the point is out of service.

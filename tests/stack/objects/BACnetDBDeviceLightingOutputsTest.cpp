@@ -16,6 +16,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/interface/BACnetInterface.h"
+#include "stack/objects/BACnetLightingOutputObjects.h"
 #include "stack/objects/BACnetStackLightingOutput.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/support/CodecCheck.h"
@@ -104,7 +105,7 @@ protected:
     }
 
     BACnetDBDevice* Device() { return stack_.GetDatabase()->GetDevice(kDevice); }
-    BACnetStackLightingOutput& Output() { return *Device()->GetLightingOutput(1); }
+    BACnetStackLightingOutput& Output() { return *BACnetLightingOutputObjects::Get(*Device(), 1); }
 
     // One pass of the loop, `milliseconds` after the one before.
     void Pass(std::uint64_t milliseconds) {
@@ -168,7 +169,7 @@ TEST_F(DeviceLightingOutputs, AnAddedObjectAnswersFromItsState) {
     // Nothing runs: the loop does not step it.
     EXPECT_EQ(Due(), std::nullopt);
     ASSERT_TRUE(Device()->DeleteObject(Id(1)));
-    EXPECT_EQ(Device()->GetLightingOutput(1), nullptr);
+    EXPECT_EQ(BACnetLightingOutputObjects::Get(*Device(), 1), nullptr);
 }
 
 // The writes of the properties the object runs on reach its state, and are

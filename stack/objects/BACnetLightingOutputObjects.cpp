@@ -1,4 +1,4 @@
-// BACnetDBDevice: the Lighting Output objects. Each has its state from the
+// The Lighting Output objects. Each has its state from the
 // moment it is added; the device answers its properties from it (what is
 // read is what the object runs on), hands it the writes and advances it in
 // the loop.
@@ -9,6 +9,8 @@
 // not at all. It is advanced by the loop time since it was last advanced,
 // whenever the device looks at it: a pass in which it is due, or a write,
 // which finds the object as it is now.
+
+#include "stack/objects/BACnetLightingOutputObjects.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/datatypes/BACnetLightingCommand.h"
@@ -30,6 +32,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/objects/BACnetStackLightingOutput.h"
+#include "stack/objects/CommandedObjectState.h"
 
 #include <cstdint>
 #include <new>
@@ -77,72 +80,71 @@ std::optional<bool> InvalidDatatype(BACnetStackErrorContainer* errorContainer) {
 
 }  // namespace
 
-BACnetStackLightingOutput* BACnetDBDevice::GetLightingOutput(std::uint32_t instance) const {
+BACnetStackLightingOutput* BACnetLightingOutputObjects::Get(const BACnetDBDevice& device, std::uint32_t instance) {
     return dynamic_cast<BACnetStackLightingOutput*>(
-        GetObjectState(MakeObjectIdentifier(BACnetObjectType::kLightingOutput, instance)));
+        device.GetObjectState(BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kLightingOutput, instance)));
 }
 
-void BACnetDBDevice::CreateLightingOutputState(std::uint32_t objectIdentifier) {
+void BACnetLightingOutputObjects::CreateState(BACnetDBDevice& device, std::uint32_t objectIdentifier) const {
     auto* output = new (std::nothrow) BACnetStackLightingOutput();
     if (output != nullptr) {
-        output->SetAdvancedUntil(GetLoopClockMilliseconds());
+        output->SetAdvancedUntil(device.GetLoopClockMilliseconds());
     }
-    if (output == nullptr || !SetObjectStateAndTakeControl(objectIdentifier, output)) {
-        BACNET_LOG_ERROR("no state for lighting output %u", InstanceOf(objectIdentifier));
+    if (output == nullptr || !device.SetObjectStateAndTakeControl(objectIdentifier, output)) {
+        BACNET_LOG_ERROR("no state for lighting output %u", BACnetDBDevice::InstanceOf(objectIdentifier));
     }
 }
 
-void BACnetDBDevice::AdvanceLightingOutput(std::uint32_t objectIdentifier, BACnetStackLightingOutput& output,
-                                           BACnetStackCallbackTable* callbacks) {
-    const std::uint64_t clock = GetLoopClockMilliseconds();
+void BACnetLightingOutputObjects::Advance(BACnetDBDevice& device, std::uint32_t objectIdentifier,
+                                          BACnetStackLightingOutput& output, BACnetStackCallbackTable* callbacks) {
+    const std::uint64_t clock = device.GetLoopClockMilliseconds();
     const std::uint64_t elapsed = clock > output.GetAdvancedUntil() ? clock - output.GetAdvancedUntil() : 0;
     output.SetAdvancedUntil(clock);
     const float before = output.GetPresentValue();
     if (output.AdvanceTime(elapsed) && callbacks != nullptr &&
         callbacks->CallbackLightingOutputLevelChanged != nullptr) {
-        callbacks->CallbackLightingOutputLevelChanged(deviceInstance_, InstanceOf(objectIdentifier),
-                                                      output.GetTrackingValue());
+        callbacks->CallbackLightingOutputLevelChanged(
+            device.GetDeviceInstance(), BACnetDBDevice::InstanceOf(objectIdentifier), output.GetTrackingValue());
     }
     // An egress action that ran out changed the level.
-    if (output.GetPresentValue() != before && stackInterface_ != nullptr) {
-        stackInterface_->UpdateValue(deviceInstance_, objectIdentifier, Property::kPresentValue);
+    if (output.GetPresentValue() != before && device.GetStackInterface() != nullptr) {
+        device.GetStackInterface()->UpdateValue(device.GetDeviceInstance(), objectIdentifier, Property::kPresentValue);
     }
 }
 
-void BACnetDBDevice::ArmLightingOutput(std::uint32_t objectIdentifier, const BACnetStackLightingOutput& output) {
+void BACnetLightingOutputObjects::Arm(BACnetDBDevice& device, std::uint32_t objectIdentifier,
+                                      const BACnetStackLightingOutput& output) {
     if (output.IsTransitionRunning() || output.GetTrackingValue() != output.GetPresentValue()) {
-        SetObjectStateDueNow(objectIdentifier);
+        device.SetObjectStateDueNow(objectIdentifier);
     } else if (output.IsEgressActive()) {
-        SetObjectStateDueAfter(objectIdentifier, output.GetEgressRemainingMilliseconds());
+        device.SetObjectStateDueAfter(objectIdentifier, output.GetEgressRemainingMilliseconds());
     } else {
-        ClearObjectStateDue(objectIdentifier);
+        device.ClearObjectStateDue(objectIdentifier);
     }
 }
 
-void BACnetDBDevice::StepLightingOutput(std::uint32_t objectIdentifier, BACnetStackObjectState* state,
-                                        const LoopPass& pass) {
+void BACnetLightingOutputObjects::Step(BACnetDBDevice& device, std::uint32_t objectIdentifier,
+                                       BACnetStackObjectState* state, const BACnetDeviceLoopPass& pass) const {
     auto* output = dynamic_cast<BACnetStackLightingOutput*>(state);
     if (output == nullptr) {
         return;
     }
-    AdvanceLightingOutput(objectIdentifier, *output, pass.callbacks);
-    ArmLightingOutput(objectIdentifier, *output);
+    Advance(device, objectIdentifier, *output, pass.callbacks);
+    Arm(device, objectIdentifier, *output);
 }
 
-std::optional<bool> BACnetDBDevice::GetLightingOutputValue(std::uint32_t objectIdentifier,
-                                                           std::uint32_t propertyIdentifier, bool useArrayIndex,
-                                                           std::uint32_t arrayIndex,
-                                                           BACnetStackErrorContainer* errorContainer,
-                                                           BACnetAbstractSyntaxType* value) const {
-    const BACnetStackLightingOutput* output = ObjectTypeOf(objectIdentifier) == BACnetObjectType::kLightingOutput
-                                                  ? GetLightingOutput(InstanceOf(objectIdentifier))
-                                                  : nullptr;
-    if (output == nullptr || errorContainer == nullptr || value == nullptr) {
+std::optional<bool> BACnetLightingOutputObjects::ReadProperty(BACnetDBDevice& device,
+                                                              const BACnetPropertyRead& read) const {
+    const BACnetStackLightingOutput* output =
+        BACnetDBDevice::ObjectTypeOf(read.objectIdentifier) == BACnetObjectType::kLightingOutput
+            ? Get(device, BACnetDBDevice::InstanceOf(read.objectIdentifier))
+            : nullptr;
+    if (output == nullptr || read.error == nullptr || read.value == nullptr) {
         return std::nullopt;
     }
     BACnetObjectBase* made = nullptr;
     float level = 0.0F;
-    switch (propertyIdentifier) {
+    switch (read.property) {
         case Property::kPresentValue:
             made = new (std::nothrow) BACnetPrimitiveREAL(output->GetPresentValue());
             break;
@@ -178,10 +180,10 @@ std::optional<bool> BACnetDBDevice::GetLightingOutputValue(std::uint32_t objectI
             break;
         case Property::kMaxActualValue:
         case Property::kMinActualValue: {
-            const bool set = propertyIdentifier == Property::kMaxActualValue ? output->GetMaxActualValue(level)
-                                                                             : output->GetMinActualValue(level);
+            const bool set = read.property == Property::kMaxActualValue ? output->GetMaxActualValue(level)
+                                                                        : output->GetMinActualValue(level);
             if (!set) {
-                return BACnetPropertyAnswer::Refuse(errorContainer, BACnetErrorCode::kUnknownProperty);
+                return BACnetPropertyAnswer::Refuse(read.error, BACnetErrorCode::kUnknownProperty);
             }
             made = new (std::nothrow) BACnetPrimitiveREAL(level);
             break;
@@ -196,8 +198,9 @@ std::optional<bool> BACnetDBDevice::GetLightingOutputValue(std::uint32_t objectI
         case Property::kLastCommandTime:
         case Property::kValueSource:
         case Property::kValueSourceArray:
-            return output->GetCommandTracking().GetProperty(propertyIdentifier, useArrayIndex, arrayIndex,
-                                                            output->GetCurrentCommandPriority(), errorContainer, value);
+            return output->GetCommandTracking().GetProperty(read.property, read.useArrayIndex, read.arrayIndex,
+                                                            output->GetCurrentCommandPriority(), read.error,
+                                                            read.value);
         case Property::kDefaultOnValue:
             made = new (std::nothrow) BACnetPrimitiveREAL(output->GetDefaultOnValue());
             break;
@@ -207,62 +210,64 @@ std::optional<bool> BACnetDBDevice::GetLightingOutputValue(std::uint32_t objectI
         default:
             return std::nullopt;
     }
-    return BACnetPropertyAnswer::Append(*value, made, *errorContainer, BACNET_LOG_SITE);
+    return BACnetPropertyAnswer::Append(*read.value, made, *read.error, BACNET_LOG_SITE);
 }
 
-std::optional<bool> BACnetDBDevice::SetLightingOutputValue(std::uint32_t objectIdentifier,
-                                                           std::uint32_t propertyIdentifier, std::uint8_t priority,
-                                                           const BACnetAbstractSyntaxType* value,
-                                                           const BACnetValueSource* writeSource,
-                                                           BACnetStackCallbackTable* callbacks,
-                                                           BACnetStackErrorContainer* errorContainer) {
-    BACnetStackLightingOutput* output = ObjectTypeOf(objectIdentifier) == BACnetObjectType::kLightingOutput
-                                            ? GetLightingOutput(InstanceOf(objectIdentifier))
-                                            : nullptr;
-    if (output == nullptr || value == nullptr) {
+std::optional<bool> BACnetLightingOutputObjects::WriteProperty(BACnetDBDevice& device,
+                                                               const BACnetPropertyWrite& write) const {
+    // A Lighting_Command's own priority, or its default one, is what the
+    // host is told the level was written at.
+    std::uint8_t priority = write.priority;
+    BACnetStackLightingOutput* output =
+        BACnetDBDevice::ObjectTypeOf(write.objectIdentifier) == BACnetObjectType::kLightingOutput
+            ? Get(device, BACnetDBDevice::InstanceOf(write.objectIdentifier))
+            : nullptr;
+    if (output == nullptr || write.value == nullptr) {
         return std::nullopt;
     }
-    const std::uint32_t instance = InstanceOf(objectIdentifier);
+    const std::uint32_t instance = BACnetDBDevice::InstanceOf(write.objectIdentifier);
     // What the write finds is the object as it is now.
-    AdvanceLightingOutput(objectIdentifier, *output, callbacks);
+    Advance(device, write.objectIdentifier, *output, write.callbacks);
     std::optional<bool> answer;
     bool warn = false;
-    switch (propertyIdentifier) {
+    switch (write.property) {
         case Property::kPresentValue: {
-            const bool relinquish = value->GetDatatypeAtOffset(0) == Datatype::kNull;
+            const bool relinquish = write.value->GetDatatypeAtOffset(0) == Datatype::kNull;
             const auto* real =
-                relinquish ? nullptr
-                           : dynamic_cast<const BACnetPrimitiveREAL*>(value->GetObjectByDatatype(Datatype::kReal, 0));
+                relinquish
+                    ? nullptr
+                    : dynamic_cast<const BACnetPrimitiveREAL*>(write.value->GetObjectByDatatype(Datatype::kReal, 0));
             if (!relinquish && real == nullptr) {
                 BACNET_LOG_ERROR("lighting output presentValue write is not a Real or Null value");
-                answer = InvalidDatatype(errorContainer);
+                answer = InvalidDatatype(write.error);
                 break;
             }
             const float level = real != nullptr ? real->GetValue() : 0.0F;
-            if (!output->WritePresentValue(relinquish, level, priority, &warn, writeSource,
-                                           GetCommandTime(callbacks, writeSource))) {
+            if (!output->WritePresentValue(relinquish, level, priority, &warn, write.writeSource,
+                                           device.GetCommandTime(write.callbacks, write.writeSource))) {
                 BACNET_LOG_ERROR("lighting output presentValue=[%f] is out of range", static_cast<double>(level));
-                answer = OutOfRange(errorContainer);
+                answer = OutOfRange(write.error);
                 break;
             }
             answer = true;
             break;
         }
         case Property::kLightingCommand: {
-            const auto* command =
-                dynamic_cast<const BACnetLightingCommand*>(value->GetObjectByDatatype(Datatype::kLightingCommand, 0));
+            const auto* command = dynamic_cast<const BACnetLightingCommand*>(
+                write.value->GetObjectByDatatype(Datatype::kLightingCommand, 0));
             if (command == nullptr) {
                 BACNET_LOG_ERROR("lighting output lightingCommand write is not a BACnetLightingCommand value");
-                answer = InvalidDatatype(errorContainer);
+                answer = InvalidDatatype(write.error);
                 break;
             }
             if (command->HasPriority() && command->GetPriority() == kMinimumOnOffPriority) {
                 BACNET_LOG_ERROR("lighting output lightingCommand at the priority kept for minimum on and off times");
-                answer = OutOfRange(errorContainer);
+                answer = OutOfRange(write.error);
                 break;
             }
-            if (!output->ApplyLightingCommand(*command, &warn, writeSource, GetCommandTime(callbacks, writeSource))) {
-                answer = OutOfRange(errorContainer);
+            if (!output->ApplyLightingCommand(*command, &warn, write.writeSource,
+                                              device.GetCommandTime(write.callbacks, write.writeSource))) {
+                answer = OutOfRange(write.error);
                 break;
             }
             priority = command->HasPriority() ? command->GetPriority() : output->GetLightingCommandDefaultPriority();
@@ -270,16 +275,16 @@ std::optional<bool> BACnetDBDevice::SetLightingOutputValue(std::uint32_t objectI
             break;
         }
         case Property::kDefaultFadeTime:
-            if (const auto fadeTime =
-                    WrittenUnsigned(*value, BACnetLightingCommand::kMinFadeTime, BACnetLightingCommand::kMaxFadeTime)) {
+            if (const auto fadeTime = WrittenUnsigned(*write.value, BACnetLightingCommand::kMinFadeTime,
+                                                      BACnetLightingCommand::kMaxFadeTime)) {
                 output->SetDefaultFadeTime(*fadeTime);
                 answer = true;
             }
             break;
         case Property::kDefaultRampRate:
         case Property::kDefaultStepIncrement:
-            if (const auto rate = WrittenReal(*value, kMinRate, kMaxLevel)) {
-                if (propertyIdentifier == Property::kDefaultRampRate) {
+            if (const auto rate = WrittenReal(*write.value, kMinRate, kMaxLevel)) {
+                if (write.property == Property::kDefaultRampRate) {
                     output->SetDefaultRampRate(*rate);
                 } else {
                     output->SetDefaultStepIncrement(*rate);
@@ -291,12 +296,12 @@ std::optional<bool> BACnetDBDevice::SetLightingOutputValue(std::uint32_t objectI
         case Property::kMinActualValue:
         case Property::kDefaultOnValue:
         case Property::kLastOnValue:
-            if (const auto level = WrittenReal(*value, kMinOnLevel, kMaxLevel)) {
-                if (propertyIdentifier == Property::kMaxActualValue) {
+            if (const auto level = WrittenReal(*write.value, kMinOnLevel, kMaxLevel)) {
+                if (write.property == Property::kMaxActualValue) {
                     output->SetMaxActualValue(*level);
-                } else if (propertyIdentifier == Property::kMinActualValue) {
+                } else if (write.property == Property::kMinActualValue) {
                     output->SetMinActualValue(*level);
-                } else if (propertyIdentifier == Property::kDefaultOnValue) {
+                } else if (write.property == Property::kDefaultOnValue) {
                     output->SetDefaultOnValue(*level);
                 } else {
                     output->SetLastOnValue(*level);
@@ -305,13 +310,13 @@ std::optional<bool> BACnetDBDevice::SetLightingOutputValue(std::uint32_t objectI
             }
             break;
         case Property::kRelinquishDefault:
-            if (const auto level = WrittenReal(*value, 0.0F, kMaxLevel)) {
+            if (const auto level = WrittenReal(*write.value, 0.0F, kMaxLevel)) {
                 output->SetRelinquishDefault(*level);
                 answer = true;
             }
             break;
         case Property::kLightingCommandDefaultPriority:
-            if (const auto number = WrittenUnsigned(*value, 1, BACnetStackLightingOutput::kPriorityCount);
+            if (const auto number = WrittenUnsigned(*write.value, 1, BACnetStackLightingOutput::kPriorityCount);
                 number.has_value() && *number != kMinimumOnOffPriority) {
                 output->SetLightingCommandDefaultPriority(static_cast<std::uint8_t>(*number));
                 answer = true;
@@ -319,7 +324,7 @@ std::optional<bool> BACnetDBDevice::SetLightingOutputValue(std::uint32_t objectI
             break;
         case Property::kTransition: {
             const auto* number =
-                dynamic_cast<const BACnetPrimitiveENUM*>(value->GetObjectByDatatype(Datatype::kEnumerated, 0));
+                dynamic_cast<const BACnetPrimitiveENUM*>(write.value->GetObjectByDatatype(Datatype::kEnumerated, 0));
             if (number != nullptr && number->GetValue() <= BACnetLightingTransition::kRamp) {
                 output->SetTransition(static_cast<std::uint8_t>(number->GetValue()));
                 answer = true;
@@ -328,9 +333,9 @@ std::optional<bool> BACnetDBDevice::SetLightingOutputValue(std::uint32_t objectI
         }
         case Property::kBlinkWarnEnable: {
             const auto* enable =
-                dynamic_cast<const BACnetPrimitiveBOOL*>(value->GetObjectByDatatype(Datatype::kBoolean, 0));
+                dynamic_cast<const BACnetPrimitiveBOOL*>(write.value->GetObjectByDatatype(Datatype::kBoolean, 0));
             if (enable == nullptr) {
-                answer = InvalidDatatype(errorContainer);
+                answer = InvalidDatatype(write.error);
                 break;
             }
             output->SetBlinkWarnEnable(enable->GetValue());
@@ -338,7 +343,7 @@ std::optional<bool> BACnetDBDevice::SetLightingOutputValue(std::uint32_t objectI
             break;
         }
         case Property::kEgressTime:
-            if (const auto seconds = WrittenUnsigned(*value, 0, 0xFFFFFFFF)) {
+            if (const auto seconds = WrittenUnsigned(*write.value, 0, 0xFFFFFFFF)) {
                 output->SetEgressTime(*seconds);
                 answer = true;
             }
@@ -347,13 +352,28 @@ std::optional<bool> BACnetDBDevice::SetLightingOutputValue(std::uint32_t objectI
             return std::nullopt;
     }
     if (!answer.has_value()) {
-        answer = OutOfRange(errorContainer);
+        answer = OutOfRange(write.error);
     }
-    if (*answer && warn && callbacks != nullptr && callbacks->CallbackLightingOutputPresentValueWritten != nullptr) {
-        callbacks->CallbackLightingOutputPresentValueWritten(deviceInstance_, instance, priority);
+    if (*answer && warn && write.callbacks != nullptr &&
+        write.callbacks->CallbackLightingOutputPresentValueWritten != nullptr) {
+        write.callbacks->CallbackLightingOutputPresentValueWritten(device.GetDeviceInstance(), instance, priority);
     }
-    ArmLightingOutput(objectIdentifier, *output);
+    Arm(device, write.objectIdentifier, *output);
     return answer;
+}
+
+std::optional<bool> BACnetLightingOutputObjects::CommandedPresentValue(BACnetDBDevice& device,
+                                                                       const BACnetPropertyRead& read) const {
+    BACnetPropertyRead presentValue = read;
+    presentValue.property = BACnetPropertyIdentifier::kPresentValue;
+    presentValue.useArrayIndex = false;
+    presentValue.arrayIndex = 0;
+    return ReadProperty(device, presentValue);
+}
+
+std::optional<std::uint8_t> BACnetLightingOutputObjects::HeldCurrentCommandPriority(
+    const BACnetDBDevice& device, std::uint32_t objectIdentifier) const {
+    return CurrentCommandPriorityOf(Get(device, BACnetDBDevice::InstanceOf(objectIdentifier)));
 }
 
 }  // namespace ZyrBACnetStack

@@ -1,4 +1,4 @@
-// BACnetDBDevice: the states of the Life Safety Point and Zone objects. A
+// The states of the Life Safety Point and Zone objects. A
 // state is made when its object is added, from what the host gives then:
 // Present_Value, Tracking_Value, Mode, Operation_Expected and Silenced
 // through its enumerated callback, Accepted_Modes and the alarm,
@@ -6,6 +6,8 @@
 // yet) through its list callback; what it does not give starts quiet, off,
 // unsilenced and empty. From then on the state holds these properties, and
 // the device answers and writes them from it.
+
+#include "stack/objects/BACnetLifeSafetyObjects.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/datatypes/BACnetValueSource.h"
@@ -49,22 +51,23 @@ constexpr std::uint32_t kCallbackSuccess = BACnetErrorCode::kSuccess;
 
 }  // namespace
 
-BACnetStackLifeSafetyObject* BACnetDBDevice::GetLifeSafetyPoint(std::uint32_t instance) const {
-    return GetLifeSafetyObject(MakeObjectIdentifier(ObjectType::kLifeSafetyPoint, instance));
+BACnetStackLifeSafetyObject* BACnetLifeSafetyObjects::GetPoint(const BACnetDBDevice& device, std::uint32_t instance) {
+    return GetPointOrZone(device, BACnetDBDevice::MakeObjectIdentifier(ObjectType::kLifeSafetyPoint, instance));
 }
 
-void BACnetDBDevice::CreateLifeSafetyState(std::uint32_t objectIdentifier) {
+void BACnetLifeSafetyObjects::CreateState(BACnetDBDevice& device, std::uint32_t objectIdentifier) const {
     std::unique_ptr<BACnetStackLifeSafetyObject> state;
-    if (ObjectTypeOf(objectIdentifier) == ObjectType::kLifeSafetyZone) {
+    if (BACnetDBDevice::ObjectTypeOf(objectIdentifier) == ObjectType::kLifeSafetyZone) {
         state.reset(new (std::nothrow) BACnetStackLifeSafetyZone());
     } else {
         state.reset(new (std::nothrow) BACnetStackLifeSafetyObject());
     }
-    BACnetStackCallbackTable* callbacks = stackInterface_ != nullptr ? stackInterface_->GetCallbacks() : nullptr;
+    BACnetStackCallbackTable* callbacks =
+        device.GetStackInterface() != nullptr ? device.GetStackInterface()->GetCallbacks() : nullptr;
     if (state != nullptr && callbacks != nullptr) {
         const auto hostEnumeration = [&](std::uint32_t property, std::uint32_t* number) {
             return callbacks->CallbackGetPropertyEnum != nullptr &&
-                   PropertyAccess().GetPropertyEnum(callbacks, this, objectIdentifier, property, number);
+                   device.PropertyAccess().GetPropertyEnum(callbacks, &device, objectIdentifier, property, number);
         };
         // A list the object may have (an optional one enabled later too).
         const auto hostList = [&](std::uint32_t property) {
@@ -72,9 +75,9 @@ void BACnetDBDevice::CreateLifeSafetyState(std::uint32_t objectIdentifier) {
             BACnetAbstractSyntaxType list;
             BACnetDBPropertyProfile profile;
             if (callbacks->CallbackGetListOfEnumerations == nullptr ||
-                !GetPropertyProfile(objectIdentifier, property, profile) ||
-                !PropertyAccess().GetValueUsingCallbacks(this, objectIdentifier, property, false, 0, profile, callbacks,
-                                                         &list, nullptr, nullptr, nullptr)) {
+                !device.GetPropertyProfile(objectIdentifier, property, profile) ||
+                !device.PropertyAccess().GetValueUsingCallbacks(&device, objectIdentifier, property, false, 0, profile,
+                                                                callbacks, &list, nullptr, nullptr, nullptr)) {
                 return numbers;
             }
             for (std::size_t i = 0; i < list.GetNumberOfObjects(); ++i) {
@@ -108,124 +111,122 @@ void BACnetDBDevice::CreateLifeSafetyState(std::uint32_t objectIdentifier) {
         state->SetFaultValues(hostList(Property::kFaultValues));
         state->SetLifeSafetyAlarmValues(hostList(Property::kLifeSafetyAlarmValues));
     }
-    if (state == nullptr || !SetObjectStateAndTakeControl(objectIdentifier, state.get())) {
+    if (state == nullptr || !device.SetObjectStateAndTakeControl(objectIdentifier, state.get())) {
         BACNET_LOG_ERROR("no state for life safety object type=[%s] instance=[%u]",
-                         BACnetLogName::ObjectType(ObjectTypeOf(objectIdentifier)).Text(),
-                         InstanceOf(objectIdentifier));
+                         BACnetLogName::ObjectType(BACnetDBDevice::ObjectTypeOf(objectIdentifier)).Text(),
+                         BACnetDBDevice::InstanceOf(objectIdentifier));
         return;
     }
     state.release();
 }
 
-std::optional<bool> BACnetDBDevice::GetLifeSafetyValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                                       bool useArrayIndex, std::uint32_t arrayIndex,
-                                                       BACnetStackErrorContainer* errorContainer,
-                                                       BACnetAbstractSyntaxType* value) const {
-    bool read = false;
-    if (ObjectTypeOf(objectIdentifier) == ObjectType::kLifeSafetyZone) {
-        const BACnetStackLifeSafetyZone* zone = GetLifeSafetyZone(InstanceOf(objectIdentifier));
+std::optional<bool> BACnetLifeSafetyObjects::ReadProperty(BACnetDBDevice& device,
+                                                          const BACnetPropertyRead& read) const {
+    bool answered = false;
+    if (BACnetDBDevice::ObjectTypeOf(read.objectIdentifier) == ObjectType::kLifeSafetyZone) {
+        const BACnetStackLifeSafetyZone* zone = GetZone(device, BACnetDBDevice::InstanceOf(read.objectIdentifier));
         if (zone == nullptr) {
             return std::nullopt;
         }
-        read = zone->GetProperty(propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
+        answered = zone->GetProperty(read.property, read.useArrayIndex, read.arrayIndex, read.error, read.value);
     } else {
-        const BACnetStackLifeSafetyObject* point = GetLifeSafetyObject(objectIdentifier);
+        const BACnetStackLifeSafetyObject* point = GetPointOrZone(device, read.objectIdentifier);
         if (point == nullptr) {
             return std::nullopt;
         }
-        read = point->GetCoreProperty(propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
+        answered = point->GetCoreProperty(read.property, read.useArrayIndex, read.arrayIndex, read.error, read.value);
     }
-    if (read) {
+    if (answered) {
         return true;
     }
-    return errorContainer->IsSet() ? std::optional<bool>(false) : std::nullopt;
+    return read.error->IsSet() ? std::optional<bool>(false) : std::nullopt;
 }
 
-std::optional<bool> BACnetDBDevice::SetLifeSafetyValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                                       bool useArrayIndex, std::uint32_t arrayIndex,
-                                                       std::uint8_t priority, const BACnetAbstractSyntaxType* value,
-                                                       BACnetStackCallbackTable* callbacks,
-                                                       BACnetStackErrorContainer* errorContainer,
-                                                       const BACnetValueSource* writeSource) {
-    const std::uint16_t objectType = ObjectTypeOf(objectIdentifier);
+std::optional<bool> BACnetLifeSafetyObjects::WriteProperty(BACnetDBDevice& device,
+                                                           const BACnetPropertyWrite& write) const {
+    const std::uint16_t objectType = BACnetDBDevice::ObjectTypeOf(write.objectIdentifier);
     if (objectType != ObjectType::kLifeSafetyPoint && objectType != ObjectType::kLifeSafetyZone) {
         return std::nullopt;
     }
     // A zone back in service is brought up to date with its members at once.
     BACnetDBPropertyProfile profile;
     const auto* outOfService =
-        dynamic_cast<const BACnetPrimitiveBOOL*>(value->GetObjectByDatatype(BACnetStackDatatype::kBoolean, 0));
-    if (objectType == ObjectType::kLifeSafetyZone && propertyIdentifier == Property::kOutOfService &&
+        dynamic_cast<const BACnetPrimitiveBOOL*>(write.value->GetObjectByDatatype(BACnetStackDatatype::kBoolean, 0));
+    if (objectType == ObjectType::kLifeSafetyZone && write.property == Property::kOutOfService &&
         outOfService != nullptr && !outOfService->GetValue() &&
-        GetPropertyProfile(objectIdentifier, propertyIdentifier, profile)) {
+        device.GetPropertyProfile(write.objectIdentifier, write.property, profile)) {
         std::uint32_t errorCode = kCallbackSuccess;
-        if (!PropertyAccess().SetValueUsingCallbacks(deviceInstance_, objectIdentifier, propertyIdentifier,
-                                                     useArrayIndex, arrayIndex, priority, profile, value, callbacks,
-                                                     &errorCode)) {
+        if (!device.PropertyAccess().SetValueUsingCallbacks(
+                device.GetDeviceInstance(), write.objectIdentifier, write.property, write.useArrayIndex,
+                write.arrayIndex, write.priority, profile, write.value, write.callbacks, &errorCode)) {
             if (errorCode != kCallbackSuccess) {
-                RecordCallbackRefusal(errorContainer, errorCode);
+                RecordCallbackRefusal(write.error, errorCode);
                 return false;
             }
-            std::unique_ptr<BACnetAbstractSyntaxType> copy(dynamic_cast<BACnetAbstractSyntaxType*>(value->Clone()));
-            if (copy == nullptr || !SetStoredDBValue(objectIdentifier, propertyIdentifier, copy.get())) {
-                errorContainer->SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kWriteAccessDenied);
+            std::unique_ptr<BACnetAbstractSyntaxType> copy(
+                dynamic_cast<BACnetAbstractSyntaxType*>(write.value->Clone()));
+            if (copy == nullptr || !device.SetStoredDBValue(write.objectIdentifier, write.property, copy.get())) {
+                write.error->SetError(BACnetErrorClass::kProperty, BACnetErrorCode::kWriteAccessDenied);
                 return false;
             }
             copy.release();
         }
-        PropagateLifeSafetyZones(callbacks);
+        PropagateZones(device, write.callbacks);
         return true;
     }
-    BACnetStackLifeSafetyObject* state = GetLifeSafetyObject(objectIdentifier);
+    BACnetStackLifeSafetyObject* state = GetPointOrZone(device, write.objectIdentifier);
     if (state == nullptr) {
         return std::nullopt;
     }
-    if (!state->SetCoreProperty(propertyIdentifier, value, errorContainer, writeSource)) {
-        return errorContainer->IsSet() ? std::optional<bool>(false) : std::nullopt;
+    if (!state->SetCoreProperty(write.property, write.value, write.error, write.writeSource)) {
+        return write.error->IsSet() ? std::optional<bool>(false) : std::nullopt;
     }
-    NotifyLifeSafetyObjectChanged(objectIdentifier, callbacks);
+    NotifyObjectChanged(device, write.objectIdentifier, write.callbacks);
     return true;
 }
 
-BACnetStackLifeSafetyObject* BACnetDBDevice::GetLifeSafetyObject(std::uint32_t objectIdentifier) const {
-    const std::uint16_t objectType = ObjectTypeOf(objectIdentifier);
+BACnetStackLifeSafetyObject* BACnetLifeSafetyObjects::GetPointOrZone(const BACnetDBDevice& device,
+                                                                     std::uint32_t objectIdentifier) {
+    const std::uint16_t objectType = BACnetDBDevice::ObjectTypeOf(objectIdentifier);
     if (objectType != ObjectType::kLifeSafetyPoint && objectType != ObjectType::kLifeSafetyZone) {
         return nullptr;
     }
-    return dynamic_cast<BACnetStackLifeSafetyObject*>(GetObjectState(objectIdentifier));
+    return dynamic_cast<BACnetStackLifeSafetyObject*>(device.GetObjectState(objectIdentifier));
 }
 
-BACnetStackLifeSafetyZone* BACnetDBDevice::GetLifeSafetyZone(std::uint32_t instance) const {
+BACnetStackLifeSafetyZone* BACnetLifeSafetyObjects::GetZone(const BACnetDBDevice& device, std::uint32_t instance) {
     return dynamic_cast<BACnetStackLifeSafetyZone*>(
-        GetObjectState(MakeObjectIdentifier(ObjectType::kLifeSafetyZone, instance)));
+        device.GetObjectState(BACnetDBDevice::MakeObjectIdentifier(ObjectType::kLifeSafetyZone, instance)));
 }
 
-void BACnetDBDevice::HandleLifeSafetyChange(std::uint32_t objectIdentifier) {
-    const auto* inputs = dynamic_cast<const BACnetEventAlgorithmInputs*>(GetAlarmAndEventObject(objectIdentifier));
-    const BACnetStackLifeSafetyObject* lifeSafety = GetLifeSafetyObject(objectIdentifier);
+void BACnetLifeSafetyObjects::HandleChange(BACnetDBDevice& device, std::uint32_t objectIdentifier) {
+    const auto* inputs =
+        dynamic_cast<const BACnetEventAlgorithmInputs*>(device.GetAlarmAndEventObject(objectIdentifier));
+    const BACnetStackLifeSafetyObject* lifeSafety = GetPointOrZone(device, objectIdentifier);
     if (inputs != nullptr && lifeSafety != nullptr) {
         inputs->TakeLifeSafetyMode(lifeSafety->GetMode());
     }
-    if (stackInterface_ != nullptr) {
-        stackInterface_->UpdateValue(deviceInstance_, objectIdentifier, BACnetPropertyIdentifier::kPresentValue);
+    if (device.GetStackInterface() != nullptr) {
+        device.GetStackInterface()->UpdateValue(device.GetDeviceInstance(), objectIdentifier,
+                                                BACnetPropertyIdentifier::kPresentValue);
     }
 }
 
-void BACnetDBDevice::NotifyLifeSafetyObjectChanged(std::uint32_t objectIdentifier,
-                                                   BACnetStackCallbackTable* callbacks) {
-    HandleLifeSafetyChange(objectIdentifier);
-    if (!GetObjectStatesOfType(ObjectType::kLifeSafetyZone).empty()) {
-        PropagateLifeSafetyZones(callbacks);
+void BACnetLifeSafetyObjects::NotifyObjectChanged(BACnetDBDevice& device, std::uint32_t objectIdentifier,
+                                                  BACnetStackCallbackTable* callbacks) {
+    HandleChange(device, objectIdentifier);
+    if (!device.GetObjectStatesOfType(ObjectType::kLifeSafetyZone).empty()) {
+        PropagateZones(device, callbacks);
     }
 }
 
-void BACnetDBDevice::PropagateLifeSafetyZones(BACnetStackCallbackTable* callbacks) {
-    const auto zones = GetObjectStatesOfType(ObjectType::kLifeSafetyZone);
+void BACnetLifeSafetyObjects::PropagateZones(BACnetDBDevice& device, BACnetStackCallbackTable* callbacks) {
+    const auto zones = device.GetObjectStatesOfType(ObjectType::kLifeSafetyZone);
     const auto count = static_cast<std::size_t>(std::distance(zones.begin(), zones.end()));
     for (std::size_t pass = 0; pass <= count; ++pass) {
         bool changed = false;
         for (const auto& [identifier, state] : zones) {
-            changed = ReconcileLifeSafetyZone(InstanceOf(identifier), callbacks) || changed;
+            changed = ReconcileZone(device, BACnetDBDevice::InstanceOf(identifier), callbacks) || changed;
         }
         if (!changed) {
             return;
@@ -233,31 +234,34 @@ void BACnetDBDevice::PropagateLifeSafetyZones(BACnetStackCallbackTable* callback
     }
 }
 
-bool BACnetDBDevice::ReconcileLifeSafetyZone(std::uint32_t zoneInstance, BACnetStackCallbackTable* callbacks) {
-    BACnetStackLifeSafetyZone* zone = GetLifeSafetyZone(zoneInstance);
+bool BACnetLifeSafetyObjects::ReconcileZone(BACnetDBDevice& device, std::uint32_t zoneInstance,
+                                            BACnetStackCallbackTable* callbacks) {
+    BACnetStackLifeSafetyZone* zone = GetZone(device, zoneInstance);
     if (zone == nullptr) {
         return false;
     }
-    const std::uint32_t zoneIdentifier = MakeObjectIdentifier(ObjectType::kLifeSafetyZone, zoneInstance);
-    if (callbacks == nullptr && stackInterface_ != nullptr) {
-        callbacks = stackInterface_->GetCallbacks();
+    const std::uint32_t zoneIdentifier =
+        BACnetDBDevice::MakeObjectIdentifier(ObjectType::kLifeSafetyZone, zoneInstance);
+    if (callbacks == nullptr && device.GetStackInterface() != nullptr) {
+        callbacks = device.GetStackInterface()->GetCallbacks();
     }
     bool outOfService = false;
     if (callbacks != nullptr &&
-        PropertyAccess().GetPropertyBool(callbacks, this, zoneIdentifier, BACnetPropertyIdentifier::kOutOfService,
-                                         &outOfService) &&
+        device.PropertyAccess().GetPropertyBool(callbacks, &device, zoneIdentifier,
+                                                BACnetPropertyIdentifier::kOutOfService, &outOfService) &&
         outOfService) {
         return false;
     }
     std::uint32_t presentValue = BACnetLifeSafetyState::kQuiet;
     std::uint32_t trackingValue = BACnetLifeSafetyState::kQuiet;
     for (const BACnetDeviceObjectReference& member : zone->GetZoneMembers()) {
-        if (member.HasDeviceIdentifier() && member.GetDeviceIdentifier().GetObjectInstance() != deviceInstance_) {
+        if (member.HasDeviceIdentifier() &&
+            member.GetDeviceIdentifier().GetObjectInstance() != device.GetDeviceInstance()) {
             continue;
         }
         const BACnetPrimitiveObjectIdentifier& object = member.GetObjectIdentifier();
-        const BACnetStackLifeSafetyObject* state =
-            GetLifeSafetyObject(MakeObjectIdentifier(object.GetObjectType(), object.GetObjectInstance()));
+        const BACnetStackLifeSafetyObject* state = GetPointOrZone(
+            device, BACnetDBDevice::MakeObjectIdentifier(object.GetObjectType(), object.GetObjectInstance()));
         if (state == nullptr) {
             continue;
         }
@@ -270,7 +274,7 @@ bool BACnetDBDevice::ReconcileLifeSafetyZone(std::uint32_t zoneInstance, BACnetS
     }
     const bool changed = zone->SetZoneValues(presentValue, trackingValue);
     if (changed) {
-        HandleLifeSafetyChange(zoneIdentifier);
+        HandleChange(device, zoneIdentifier);
     }
     return changed;
 }

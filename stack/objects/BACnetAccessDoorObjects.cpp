@@ -1,4 +1,4 @@
-// BACnetDBDevice: the Access Door objects. Each has its state from the
+// The Access Door objects. Each has its state from the
 // moment it is added, configured with what the host's get callbacks give;
 // the device answers the properties the state holds, computes
 // Secured_Status, commands the door through its priority array and runs its
@@ -10,6 +10,8 @@
 // Door_Alarm_State): while open-too-long timing runs, and while
 // Door_Alarm_State is DOOR_OPEN_TOO_LONG, it is looked at every second, so
 // that a door that closes in time, or closes after the alarm, is noticed.
+
+#include "stack/objects/BACnetAccessDoorObjects.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/db/BACnetDBDevice.h"
@@ -29,6 +31,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/objects/BACnetStackAccessDoor.h"
+#include "stack/objects/CommandedObjectState.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -47,14 +50,15 @@ constexpr std::uint64_t kDoorStatusLookMilliseconds = 1000;
 
 }  // namespace
 
-BACnetStackAccessDoor* BACnetDBDevice::GetAccessDoor(std::uint32_t instance) const {
+BACnetStackAccessDoor* BACnetAccessDoorObjects::Get(const BACnetDBDevice& device, std::uint32_t instance) {
     return dynamic_cast<BACnetStackAccessDoor*>(
-        GetObjectState(MakeObjectIdentifier(BACnetObjectType::kAccessDoor, instance)));
+        device.GetObjectState(BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kAccessDoor, instance)));
 }
 
-void BACnetDBDevice::CreateAccessDoorState(std::uint32_t objectIdentifier) {
-    const HostConfiguration host(stackInterface_ != nullptr ? stackInterface_->GetCallbacks() : nullptr,
-                                 deviceInstance_, objectIdentifier);
+void BACnetAccessDoorObjects::CreateState(BACnetDBDevice& device, std::uint32_t objectIdentifier) const {
+    const HostConfiguration host(
+        device.GetStackInterface() != nullptr ? device.GetStackInterface()->GetCallbacks() : nullptr,
+        device.GetDeviceInstance(), objectIdentifier);
     BACnetStackAccessDoor::Configuration configuration;
     if (const std::optional<std::uint32_t> relinquish = host.Enumerated(Property::kRelinquishDefault);
         relinquish.has_value() && *relinquish <= BACnetDoorValue::kExtendedPulseUnlock) {
@@ -71,49 +75,46 @@ void BACnetDBDevice::CreateAccessDoorState(std::uint32_t objectIdentifier) {
         return host.Enumerated(Property::kMaskedAlarmValues, true, index);
     });
     auto* door = new (std::nothrow) BACnetStackAccessDoor(std::move(configuration));
-    if (door == nullptr || !SetObjectStateAndTakeControl(objectIdentifier, door)) {
-        BACNET_LOG_ERROR("no state for access door %u", InstanceOf(objectIdentifier));
+    if (door == nullptr || !device.SetObjectStateAndTakeControl(objectIdentifier, door)) {
+        BACNET_LOG_ERROR("no state for access door %u", BACnetDBDevice::InstanceOf(objectIdentifier));
         return;
     }
-    door->SetAdvancedUntil(GetLoopClockMilliseconds());
+    door->SetAdvancedUntil(device.GetLoopClockMilliseconds());
 }
 
-std::optional<bool> BACnetDBDevice::GetAccessDoorValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                                       bool useArrayIndex, std::uint32_t arrayIndex,
-                                                       BACnetStackCallbackTable* callbacks,
-                                                       BACnetStackErrorContainer* errorContainer,
-                                                       BACnetAbstractSyntaxType* value) {
-    const BACnetStackAccessDoor* door = GetAccessDoor(InstanceOf(objectIdentifier));
+std::optional<bool> BACnetAccessDoorObjects::ReadProperty(BACnetDBDevice& device,
+                                                          const BACnetPropertyRead& read) const {
+    const BACnetStackAccessDoor* door = Get(device, BACnetDBDevice::InstanceOf(read.objectIdentifier));
     if (door == nullptr) {
         return std::nullopt;
     }
-    if (door->GetProperty(propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value)) {
+    if (door->GetProperty(read.property, read.useArrayIndex, read.arrayIndex, read.error, read.value)) {
         return true;
     }
-    if (errorContainer->IsSet()) {
+    if (read.error->IsSet()) {
         return false;
     }
-    if (propertyIdentifier == Property::kSecuredStatus) {
-        return BuildAccessDoorSecuredStatus(objectIdentifier, *door, callbacks, errorContainer, value);
+    if (read.property == Property::kSecuredStatus) {
+        return BuildSecuredStatus(device, read.objectIdentifier, *door, read.callbacks, read.error, read.value);
     }
     return std::nullopt;
 }
 
-bool BACnetDBDevice::BuildAccessDoorSecuredStatus(std::uint32_t objectIdentifier, const BACnetStackAccessDoor& door,
-                                                  BACnetStackCallbackTable* callbacks,
-                                                  BACnetStackErrorContainer* errorContainer,
-                                                  BACnetAbstractSyntaxType* value) {
+bool BACnetAccessDoorObjects::BuildSecuredStatus(BACnetDBDevice& device, std::uint32_t objectIdentifier,
+                                                 const BACnetStackAccessDoor& door, BACnetStackCallbackTable* callbacks,
+                                                 BACnetStackErrorContainer* errorContainer,
+                                                 BACnetAbstractSyntaxType* value) {
     const auto answer = [&](std::uint32_t status) {
         return BACnetPropertyAnswer::Append(*value, new (std::nothrow) BACnetDoorSecuredStatus(status), errorContainer,
                                             BACNET_LOG_SITE);
     };
-    const HostConfiguration host(callbacks, deviceInstance_, objectIdentifier);
+    const HostConfiguration host(callbacks, device.GetDeviceInstance(), objectIdentifier);
     const std::optional<std::uint32_t> doorStatus = host.Enumerated(Property::kDoorStatus);
     if (!doorStatus.has_value()) {
         return answer(BACnetDoorSecuredStatus::kUnknown);
     }
     bool lockAcceptable = true;
-    if (IsPropertyEnabled(objectIdentifier, Property::kLockStatus)) {
+    if (device.IsPropertyEnabled(objectIdentifier, Property::kLockStatus)) {
         const std::optional<std::uint32_t> lockStatus = host.Enumerated(Property::kLockStatus);
         if (!lockStatus.has_value()) {
             return answer(BACnetDoorSecuredStatus::kUnknown);
@@ -122,9 +123,9 @@ bool BACnetDBDevice::BuildAccessDoorSecuredStatus(std::uint32_t objectIdentifier
     }
     BACnetStackErrorContainer eventStateError;
     BACnetAbstractSyntaxType eventState;
-    const bool normal = PropertyAccess().GetProperty(this, BACnetObjectType::kAccessDoor, InstanceOf(objectIdentifier),
-                                                     Property::kEventState, false, 0, callbacks, &eventStateError,
-                                                     &eventState, nullptr) &&
+    const bool normal = device.PropertyAccess().GetProperty(
+                            &device, BACnetObjectType::kAccessDoor, BACnetDBDevice::InstanceOf(objectIdentifier),
+                            Property::kEventState, false, 0, callbacks, &eventStateError, &eventState, nullptr) &&
                         eventState.GetDatatypeAtOffset(0) == BACnetStackDatatype::kEnumerated &&
                         static_cast<const BACnetPrimitiveENUM*>(eventState.GetObjectAtOffset(0))->GetValue() ==
                             BACnetEventState::kNormal;
@@ -134,86 +135,84 @@ bool BACnetDBDevice::BuildAccessDoorSecuredStatus(std::uint32_t objectIdentifier
     return answer(secured ? BACnetDoorSecuredStatus::kSecured : BACnetDoorSecuredStatus::kUnsecured);
 }
 
-std::optional<bool> BACnetDBDevice::SetAccessDoorValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                                       std::uint8_t priority, const BACnetAbstractSyntaxType* value,
-                                                       BACnetStackCallbackTable* callbacks,
-                                                       BACnetStackErrorContainer* errorContainer,
-                                                       const BACnetValueSource* writeSource) {
-    BACnetStackAccessDoor* door = GetAccessDoor(InstanceOf(objectIdentifier));
-    if (door == nullptr ||
-        (propertyIdentifier != Property::kPresentValue && propertyIdentifier != Property::kDoorAlarmState)) {
+std::optional<bool> BACnetAccessDoorObjects::WriteProperty(BACnetDBDevice& device,
+                                                           const BACnetPropertyWrite& write) const {
+    BACnetStackAccessDoor* door = Get(device, BACnetDBDevice::InstanceOf(write.objectIdentifier));
+    if (door == nullptr || (write.property != Property::kPresentValue && write.property != Property::kDoorAlarmState)) {
         return std::nullopt;
     }
-    const std::uint8_t first = value->GetDatatypeAtOffset(0);
+    const std::uint8_t first = write.value->GetDatatypeAtOffset(0);
     BACnetAbstractSyntaxType scratch;
     const auto* enumerated = static_cast<const BACnetPrimitiveENUM*>(
-        value->GetOrDecodePrimitiveByDatatype(BACnetStackDatatype::kEnumerated, &scratch));
-    if (propertyIdentifier == Property::kDoorAlarmState) {
+        write.value->GetOrDecodePrimitiveByDatatype(BACnetStackDatatype::kEnumerated, &scratch));
+    if (write.property == Property::kDoorAlarmState) {
         if (enumerated == nullptr) {
             BACNET_LOG_ERROR_IN("SetGeneratedPropertyValue",
                                 "access door doorAlarmState write is not an Enumerated value");
-            return BACnetPropertyAnswer::Refuse(errorContainer, BACnetErrorCode::kInvalidDataType);
+            return BACnetPropertyAnswer::Refuse(write.error, BACnetErrorCode::kInvalidDataType);
         }
         if (enumerated->GetValue() > BACnetDoorAlarmState::kEgressOpen) {
-            return BACnetPropertyAnswer::Refuse(errorContainer, BACnetErrorCode::kValueOutOfRange);
+            return BACnetPropertyAnswer::Refuse(write.error, BACnetErrorCode::kValueOutOfRange);
         }
         // The door is caught up to now before the state is replaced.
-        LookAtAccessDoor(objectIdentifier, *door, callbacks);
+        LookAt(device, write.objectIdentifier, *door, write.callbacks);
         if (!door->SetDoorAlarmState(static_cast<std::uint8_t>(enumerated->GetValue()))) {
-            return BACnetPropertyAnswer::Refuse(errorContainer, BACnetErrorCode::kValueOutOfRange);
+            return BACnetPropertyAnswer::Refuse(write.error, BACnetErrorCode::kValueOutOfRange);
         }
-        ReportValueChange(objectIdentifier, Property::kDoorAlarmState);
-        ArmAccessDoor(objectIdentifier, *door);
+        device.ReportValueChange(write.objectIdentifier, Property::kDoorAlarmState);
+        Arm(device, write.objectIdentifier, *door);
         return true;
     }
     const bool isNull = first == BACnetStackDatatype::kNull;
     if (!isNull && enumerated == nullptr) {
         BACNET_LOG_ERROR_IN("SetGeneratedPropertyValue",
                             "access door presentValue write is not an Enumerated or Null value");
-        return BACnetPropertyAnswer::Refuse(errorContainer, BACnetErrorCode::kInvalidDataType);
+        return BACnetPropertyAnswer::Refuse(write.error, BACnetErrorCode::kInvalidDataType);
     }
     const std::uint32_t written = isNull ? 0 : enumerated->GetValue();
     const auto outOfRange = [&]() {
         BACNET_LOG_ERROR_IN("SetGeneratedPropertyValue", "access door presentValue=[%u] is out of range", written);
-        return BACnetPropertyAnswer::Refuse(errorContainer, BACnetErrorCode::kValueOutOfRange);
+        return BACnetPropertyAnswer::Refuse(write.error, BACnetErrorCode::kValueOutOfRange);
     };
     if (written > BACnetDoorValue::kExtendedPulseUnlock) {
         return outOfRange();
     }
-    const std::uint64_t commandTime = GetCommandTime(callbacks, writeSource);
-    LookAtAccessDoor(objectIdentifier, *door, callbacks);
+    const std::uint64_t commandTime = device.GetCommandTime(write.callbacks, write.writeSource);
+    LookAt(device, write.objectIdentifier, *door, write.callbacks);
     const std::uint8_t alarmBefore = door->GetDoorAlarmState();
-    if (!door->WritePresentValue(isNull, static_cast<std::uint8_t>(written), priority, writeSource, commandTime)) {
+    if (!door->WritePresentValue(isNull, static_cast<std::uint8_t>(written), write.priority, write.writeSource,
+                                 commandTime)) {
         return outOfRange();
     }
     if (door->GetDoorAlarmState() != alarmBefore) {
-        ReportValueChange(objectIdentifier, Property::kDoorAlarmState);
+        device.ReportValueChange(write.objectIdentifier, Property::kDoorAlarmState);
     }
     // The loop follows the new command: a pulse, an unlock delay or
     // open-too-long timing it started.
-    SetObjectStateDueNow(objectIdentifier);
+    device.SetObjectStateDueNow(write.objectIdentifier);
     return true;
 }
 
-void BACnetDBDevice::LookAtAccessDoor(std::uint32_t objectIdentifier, BACnetStackAccessDoor& door,
-                                      BACnetStackCallbackTable* callbacks) {
-    const std::uint64_t clock = GetLoopClockMilliseconds();
+void BACnetAccessDoorObjects::LookAt(BACnetDBDevice& device, std::uint32_t objectIdentifier,
+                                     BACnetStackAccessDoor& door, BACnetStackCallbackTable* callbacks) {
+    const std::uint64_t clock = device.GetLoopClockMilliseconds();
     const std::uint64_t elapsed = clock > door.GetAdvancedUntil() ? clock - door.GetAdvancedUntil() : 0;
     door.SetAdvancedUntil(clock);
     const std::optional<std::uint32_t> doorStatus =
-        HostConfiguration(callbacks, deviceInstance_, objectIdentifier).Enumerated(Property::kDoorStatus);
+        HostConfiguration(callbacks, device.GetDeviceInstance(), objectIdentifier).Enumerated(Property::kDoorStatus);
     const std::uint8_t commandedBefore = door.GetCommandedValue();
     const std::uint8_t effectiveBefore = door.GetEffectiveValue();
     const bool alarmChanged = door.AdvanceTime(elapsed, doorStatus.has_value(), doorStatus.value_or(0));
     if (door.GetCommandedValue() != commandedBefore || door.GetEffectiveValue() != effectiveBefore) {
-        ReportValueChange(objectIdentifier, Property::kPresentValue);
+        device.ReportValueChange(objectIdentifier, Property::kPresentValue);
     }
     if (alarmChanged) {
-        ReportValueChange(objectIdentifier, Property::kDoorAlarmState);
+        device.ReportValueChange(objectIdentifier, Property::kDoorAlarmState);
     }
 }
 
-void BACnetDBDevice::ArmAccessDoor(std::uint32_t objectIdentifier, const BACnetStackAccessDoor& door) {
+void BACnetAccessDoorObjects::Arm(BACnetDBDevice& device, std::uint32_t objectIdentifier,
+                                  const BACnetStackAccessDoor& door) {
     std::optional<std::uint64_t> due;
     if (door.IsTimerRunning()) {
         due = door.GetNextTimerEnd();
@@ -222,26 +221,25 @@ void BACnetDBDevice::ArmAccessDoor(std::uint32_t objectIdentifier, const BACnetS
         due = std::min(due.value_or(kDoorStatusLookMilliseconds), kDoorStatusLookMilliseconds);
     }
     if (due.has_value()) {
-        SetObjectStateDueAfter(objectIdentifier, *due);
+        device.SetObjectStateDueAfter(objectIdentifier, *due);
     } else {
-        ClearObjectStateDue(objectIdentifier);
+        device.ClearObjectStateDue(objectIdentifier);
     }
 }
 
-void BACnetDBDevice::ReportValueChange(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier) {
-    if (stackInterface_ != nullptr && IsPropertyEnabled(objectIdentifier, propertyIdentifier)) {
-        stackInterface_->UpdateValue(deviceInstance_, objectIdentifier, propertyIdentifier);
-    }
-}
-
-void BACnetDBDevice::StepAccessDoor(std::uint32_t objectIdentifier, BACnetStackObjectState* state,
-                                    const LoopPass& pass) {
+void BACnetAccessDoorObjects::Step(BACnetDBDevice& device, std::uint32_t objectIdentifier,
+                                   BACnetStackObjectState* state, const BACnetDeviceLoopPass& pass) const {
     auto* door = dynamic_cast<BACnetStackAccessDoor*>(state);
     if (door == nullptr) {
         return;
     }
-    LookAtAccessDoor(objectIdentifier, *door, pass.callbacks);
-    ArmAccessDoor(objectIdentifier, *door);
+    LookAt(device, objectIdentifier, *door, pass.callbacks);
+    Arm(device, objectIdentifier, *door);
+}
+
+std::optional<std::uint8_t> BACnetAccessDoorObjects::HeldCurrentCommandPriority(const BACnetDBDevice& device,
+                                                                                std::uint32_t objectIdentifier) const {
+    return CurrentCommandPriorityOf(Get(device, BACnetDBDevice::InstanceOf(objectIdentifier)));
 }
 
 }  // namespace ZyrBACnetStack

@@ -1,4 +1,4 @@
-// BACnetDBDevice: the Access Credential, Access User, Access Rights, Access
+// The Access Credential, Access User, Access Rights, Access
 // Zone and Credential Data Input objects. Each but the Access User has its
 // state from the moment it is added; an Access User's state is made by the
 // first read or list write that reaches it. The device answers the
@@ -17,6 +17,8 @@
 // A zone write that changes Occupancy_Count or Occupancy_State reports each
 // that changed, so that their subscribers and the zone's event algorithm
 // see it.
+
+#include "stack/objects/BACnetAccessControlObjects.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/datatypes/BACnetAuthenticationFactor.h"
@@ -81,41 +83,43 @@ std::uint16_t ReferencedType(std::uint32_t propertyIdentifier) {
 
 }  // namespace
 
-BACnetStackAccessCredential* BACnetDBDevice::GetAccessCredential(std::uint32_t instance) const {
-    return StateOf<BACnetStackAccessCredential>(*this, ObjectType::kAccessCredential, instance);
+BACnetStackAccessCredential* BACnetAccessControlObjects::GetCredential(const BACnetDBDevice& device,
+                                                                       std::uint32_t instance) {
+    return StateOf<BACnetStackAccessCredential>(device, ObjectType::kAccessCredential, instance);
 }
 
-BACnetStackAccessRights* BACnetDBDevice::GetAccessRights(std::uint32_t instance) const {
-    return StateOf<BACnetStackAccessRights>(*this, ObjectType::kAccessRights, instance);
+BACnetStackAccessRights* BACnetAccessControlObjects::GetRights(const BACnetDBDevice& device, std::uint32_t instance) {
+    return StateOf<BACnetStackAccessRights>(device, ObjectType::kAccessRights, instance);
 }
 
-BACnetStackAccessZone* BACnetDBDevice::GetAccessZone(std::uint32_t instance) const {
-    return StateOf<BACnetStackAccessZone>(*this, ObjectType::kAccessZone, instance);
+BACnetStackAccessZone* BACnetAccessControlObjects::GetZone(const BACnetDBDevice& device, std::uint32_t instance) {
+    return StateOf<BACnetStackAccessZone>(device, ObjectType::kAccessZone, instance);
 }
 
-BACnetStackCredentialDataInput* BACnetDBDevice::GetCredentialDataInput(std::uint32_t instance) const {
-    return StateOf<BACnetStackCredentialDataInput>(*this, ObjectType::kCredentialDataInput, instance);
+BACnetStackCredentialDataInput* BACnetAccessControlObjects::GetCredentialDataInput(const BACnetDBDevice& device,
+                                                                                   std::uint32_t instance) {
+    return StateOf<BACnetStackCredentialDataInput>(device, ObjectType::kCredentialDataInput, instance);
 }
 
-BACnetStackAccessUser* BACnetDBDevice::GetOrCreateAccessUser(std::uint32_t instance) {
-    if (auto* user = StateOf<BACnetStackAccessUser>(*this, ObjectType::kAccessUser, instance)) {
+BACnetStackAccessUser* BACnetAccessControlObjects::GetOrCreateUser(BACnetDBDevice& device, std::uint32_t instance) {
+    if (auto* user = StateOf<BACnetStackAccessUser>(device, ObjectType::kAccessUser, instance)) {
         return user;
     }
-    const std::uint32_t objectIdentifier = MakeObjectIdentifier(ObjectType::kAccessUser, instance);
-    if (!ObjectExists(objectIdentifier)) {
+    const std::uint32_t objectIdentifier = BACnetDBDevice::MakeObjectIdentifier(ObjectType::kAccessUser, instance);
+    if (!device.ObjectExists(objectIdentifier)) {
         return nullptr;
     }
     auto* user = new (std::nothrow) BACnetStackAccessUser();
-    if (user == nullptr || !SetObjectStateAndTakeControl(objectIdentifier, user)) {
+    if (user == nullptr || !device.SetObjectStateAndTakeControl(objectIdentifier, user)) {
         BACNET_LOG_ERROR("out of memory when creating BACnetStackAccessUser");
         return nullptr;
     }
     return user;
 }
 
-void BACnetDBDevice::CreateAccessControlState(std::uint32_t objectIdentifier) {
+void BACnetAccessControlObjects::CreateState(BACnetDBDevice& device, std::uint32_t objectIdentifier) const {
     BACnetStackObjectState* state = nullptr;
-    switch (ObjectTypeOf(objectIdentifier)) {
+    switch (BACnetDBDevice::ObjectTypeOf(objectIdentifier)) {
         case ObjectType::kAccessCredential:
             state = new (std::nothrow) BACnetStackAccessCredential();
             break;
@@ -131,114 +135,111 @@ void BACnetDBDevice::CreateAccessControlState(std::uint32_t objectIdentifier) {
         default:
             return;
     }
-    if (state == nullptr || !SetObjectStateAndTakeControl(objectIdentifier, state)) {
+    if (state == nullptr || !device.SetObjectStateAndTakeControl(objectIdentifier, state)) {
         BACNET_LOG_ERROR("no state for objectType=[%s] instance=[%u]",
-                         BACnetLogName::ObjectType(ObjectTypeOf(objectIdentifier)).Text(),
-                         InstanceOf(objectIdentifier));
+                         BACnetLogName::ObjectType(BACnetDBDevice::ObjectTypeOf(objectIdentifier)).Text(),
+                         BACnetDBDevice::InstanceOf(objectIdentifier));
     }
 }
 
-std::optional<bool> BACnetDBDevice::GetAccessControlValue(std::uint32_t objectIdentifier,
-                                                          std::uint32_t propertyIdentifier, bool useArrayIndex,
-                                                          std::uint32_t arrayIndex,
-                                                          BACnetStackErrorContainer* errorContainer,
-                                                          BACnetAbstractSyntaxType* value) {
-    const std::uint32_t instance = InstanceOf(objectIdentifier);
-    const auto read = [&](const auto* state) -> std::optional<bool> {
+std::optional<bool> BACnetAccessControlObjects::ReadProperty(BACnetDBDevice& device,
+                                                             const BACnetPropertyRead& read) const {
+    const std::uint32_t instance = BACnetDBDevice::InstanceOf(read.objectIdentifier);
+    const auto readState = [&](const auto* state) -> std::optional<bool> {
         if (state == nullptr) {
             return std::nullopt;
         }
-        return Answer(state->GetProperty(propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value),
-                      errorContainer);
+        return Answer(state->GetProperty(read.property, read.useArrayIndex, read.arrayIndex, read.error, read.value),
+                      read.error);
     };
-    switch (ObjectTypeOf(objectIdentifier)) {
+    switch (BACnetDBDevice::ObjectTypeOf(read.objectIdentifier)) {
         case ObjectType::kAccessCredential:
-            return read(GetAccessCredential(instance));
+            return readState(GetCredential(device, instance));
         case ObjectType::kAccessUser:
-            return read(GetOrCreateAccessUser(instance));
+            return readState(GetOrCreateUser(device, instance));
         case ObjectType::kAccessRights:
-            return read(GetAccessRights(instance));
+            return readState(GetRights(device, instance));
         case ObjectType::kAccessZone:
-            return read(GetAccessZone(instance));
+            return readState(GetZone(device, instance));
         case ObjectType::kCredentialDataInput:
-            return read(GetCredentialDataInput(instance));
+            return readState(GetCredentialDataInput(device, instance));
         default:
             return std::nullopt;
     }
 }
 
-std::optional<bool> BACnetDBDevice::SetAccessControlValue(std::uint32_t objectIdentifier,
-                                                          std::uint32_t propertyIdentifier,
-                                                          const BACnetAbstractSyntaxType* value,
-                                                          BACnetStackCallbackTable* callbacks,
-                                                          BACnetStackErrorContainer* errorContainer) {
-    const std::uint32_t instance = InstanceOf(objectIdentifier);
-    switch (ObjectTypeOf(objectIdentifier)) {
+std::optional<bool> BACnetAccessControlObjects::WriteProperty(BACnetDBDevice& device,
+                                                              const BACnetPropertyWrite& write) const {
+    const std::uint32_t instance = BACnetDBDevice::InstanceOf(write.objectIdentifier);
+    switch (BACnetDBDevice::ObjectTypeOf(write.objectIdentifier)) {
         case ObjectType::kAccessCredential: {
-            BACnetStackAccessCredential* credential = GetAccessCredential(instance);
+            BACnetStackAccessCredential* credential = GetCredential(device, instance);
             if (credential == nullptr) {
                 return std::nullopt;
             }
-            return Answer(credential->SetProperty(propertyIdentifier, value, errorContainer), errorContainer);
+            return Answer(credential->SetProperty(write.property, write.value, write.error), write.error);
         }
         case ObjectType::kAccessUser:
-            return SetAccessUserList(instance, propertyIdentifier, value, errorContainer);
+            return SetUserList(device, instance, write.property, write.value, write.error);
         case ObjectType::kAccessZone: {
-            const BACnetStackAccessZone* zone = GetAccessZone(instance);
+            const BACnetStackAccessZone* zone = GetZone(device, instance);
             const std::uint32_t countBefore = zone != nullptr ? zone->GetOccupancyCount() : 0;
             const std::uint32_t stateBefore = zone != nullptr ? zone->GetOccupancyState() : 0;
             bool written = false;
-            if (propertyIdentifier == Property::kAdjustValue) {
+            if (write.property == Property::kAdjustValue) {
                 const auto* adjust = dynamic_cast<const BACnetPrimitiveINT*>(
-                    value->GetObjectByDatatype(BACnetStackDatatype::kSignedInteger, 0));
+                    write.value->GetObjectByDatatype(BACnetStackDatatype::kSignedInteger, 0));
                 if (adjust == nullptr) {
                     BACNET_LOG_ERROR_IN("SetGeneratedPropertyValue",
                                         "accessZone adjustValue write is not a SignedInteger value");
-                    return BACnetPropertyAnswer::Refuse(errorContainer, BACnetErrorCode::kInvalidDataType);
+                    return BACnetPropertyAnswer::Refuse(write.error, BACnetErrorCode::kInvalidDataType);
                 }
-                written = WriteAccessZoneAdjustValue(instance, adjust->GetValue(), callbacks, errorContainer);
-            } else if (propertyIdentifier == Property::kOccupancyCount) {
+                written = WriteZoneAdjustValue(device, instance, adjust->GetValue(), write.callbacks, write.error);
+            } else if (write.property == Property::kOccupancyCount) {
                 const auto* count = dynamic_cast<const BACnetPrimitiveUINT*>(
-                    value->GetObjectByDatatype(BACnetStackDatatype::kUnsignedInteger, 0));
+                    write.value->GetObjectByDatatype(BACnetStackDatatype::kUnsignedInteger, 0));
                 if (count == nullptr) {
                     BACNET_LOG_ERROR_IN("SetGeneratedPropertyValue",
                                         "accessZone occupancyCount write is not an UnsignedInteger value");
-                    return BACnetPropertyAnswer::Refuse(errorContainer, BACnetErrorCode::kInvalidDataType);
+                    return BACnetPropertyAnswer::Refuse(write.error, BACnetErrorCode::kInvalidDataType);
                 }
-                written = SetAccessZoneOccupancyCountDirect(instance, count->GetValue());
+                written = SetZoneOccupancyCountDirect(device, instance, count->GetValue());
             } else {
                 return std::nullopt;
             }
-            if (!written && (errorContainer == nullptr || !errorContainer->IsSet())) {
+            if (!written && (write.error == nullptr || !write.error->IsSet())) {
                 BACNET_LOG_ERROR_IN("SetGeneratedPropertyValue", "accessZone %u does not exist", instance);
-                if (errorContainer != nullptr) {
-                    errorContainer->SetError(BACnetErrorClass::kObject, BACnetErrorCode::kUnknownObject);
+                if (write.error != nullptr) {
+                    write.error->SetError(BACnetErrorClass::kObject, BACnetErrorCode::kUnknownObject);
                 }
             }
-            if (written && zone != nullptr && stackInterface_ != nullptr) {
+            if (written && zone != nullptr && device.GetStackInterface() != nullptr) {
                 if (zone->GetOccupancyCount() != countBefore) {
-                    stackInterface_->UpdateValue(deviceInstance_, objectIdentifier, Property::kOccupancyCount);
+                    device.GetStackInterface()->UpdateValue(device.GetDeviceInstance(), write.objectIdentifier,
+                                                            Property::kOccupancyCount);
                 }
                 if (zone->GetOccupancyState() != stateBefore) {
-                    stackInterface_->UpdateValue(deviceInstance_, objectIdentifier, Property::kOccupancyState);
+                    device.GetStackInterface()->UpdateValue(device.GetDeviceInstance(), write.objectIdentifier,
+                                                            Property::kOccupancyState);
                 }
             }
             return written;
         }
         case ObjectType::kCredentialDataInput: {
-            BACnetStackCredentialDataInput* input = GetCredentialDataInput(instance);
-            if (input == nullptr || propertyIdentifier != Property::kPresentValue) {
+            BACnetStackCredentialDataInput* input = GetCredentialDataInput(device, instance);
+            if (input == nullptr || write.property != Property::kPresentValue) {
                 return std::nullopt;
             }
             const auto* factor = dynamic_cast<const BACnetAuthenticationFactor*>(
-                value->GetObjectByDatatype(BACnetStackDatatype::kAuthenticationFactor, 0));
+                write.value->GetObjectByDatatype(BACnetStackDatatype::kAuthenticationFactor, 0));
             if (factor == nullptr || !input->SetPresentValueDirect(*factor)) {
                 BACNET_LOG_ERROR_IN("SetGeneratedPropertyValue",
                                     "credentialDataInput presentValue write is not an AuthenticationFactor value");
-                return BACnetPropertyAnswer::Refuse(errorContainer, BACnetErrorCode::kInvalidDataType);
+                return BACnetPropertyAnswer::Refuse(write.error, BACnetErrorCode::kInvalidDataType);
             }
-            if (stackInterface_ != nullptr) {
-                stackInterface_->UpdateValue(deviceInstance_, objectIdentifier, Property::kUpdateTime);
+            if (device.GetStackInterface() != nullptr) {
+                device.GetStackInterface()->UpdateValue(device.GetDeviceInstance(), write.objectIdentifier,
+                                                        Property::kUpdateTime);
             }
             return true;
         }
@@ -247,9 +248,10 @@ std::optional<bool> BACnetDBDevice::SetAccessControlValue(std::uint32_t objectId
     }
 }
 
-std::optional<bool> BACnetDBDevice::SetAccessUserList(std::uint32_t instance, std::uint32_t propertyIdentifier,
-                                                      const BACnetAbstractSyntaxType* value,
-                                                      BACnetStackErrorContainer* errorContainer) {
+std::optional<bool> BACnetAccessControlObjects::SetUserList(BACnetDBDevice& device, std::uint32_t instance,
+                                                            std::uint32_t propertyIdentifier,
+                                                            const BACnetAbstractSyntaxType* value,
+                                                            BACnetStackErrorContainer* errorContainer) {
     if (propertyIdentifier != Property::kMembers && propertyIdentifier != Property::kMemberOf &&
         propertyIdentifier != Property::kCredentials) {
         return std::nullopt;
@@ -278,7 +280,7 @@ std::optional<bool> BACnetDBDevice::SetAccessUserList(std::uint32_t instance, st
             return BACnetPropertyAnswer::Refuse(errorContainer, BACnetErrorCode::kValueOutOfRange);
         }
     }
-    BACnetStackAccessUser* user = GetOrCreateAccessUser(instance);
+    BACnetStackAccessUser* user = GetOrCreateUser(device, instance);
     if (user == nullptr) {
         if (errorContainer != nullptr) {
             errorContainer->SetAbort(BACnetAbortReasonCode::kOutOfResources);
@@ -288,10 +290,10 @@ std::optional<bool> BACnetDBDevice::SetAccessUserList(std::uint32_t instance, st
     return Answer(user->SetProperty(propertyIdentifier, value, errorContainer), errorContainer);
 }
 
-bool BACnetDBDevice::WriteAccessZoneAdjustValue(std::uint32_t instance, std::int32_t adjustValue,
-                                                BACnetStackCallbackTable* callbacks,
-                                                BACnetStackErrorContainer* errorContainer) {
-    BACnetStackAccessZone* zone = GetAccessZone(instance);
+bool BACnetAccessControlObjects::WriteZoneAdjustValue(BACnetDBDevice& device, std::uint32_t instance,
+                                                      std::int32_t adjustValue, BACnetStackCallbackTable* callbacks,
+                                                      BACnetStackErrorContainer* errorContainer) {
+    BACnetStackAccessZone* zone = GetZone(device, instance);
     if (zone == nullptr) {
         BACNET_LOG_ERROR(
             "WriteAccessZoneAdjustValue: accessZone object=[%u] does not exist - call "
@@ -304,8 +306,9 @@ bool BACnetDBDevice::WriteAccessZoneAdjustValue(std::uint32_t instance, std::int
         return false;
     }
     bool outOfService = false;
-    if (!PropertyAccess().GetPropertyBool(callbacks, this, MakeObjectIdentifier(ObjectType::kAccessZone, instance),
-                                          Property::kOutOfService, &outOfService)) {
+    if (!device.PropertyAccess().GetPropertyBool(
+            callbacks, &device, BACnetDBDevice::MakeObjectIdentifier(ObjectType::kAccessZone, instance),
+            Property::kOutOfService, &outOfService)) {
         outOfService = false;
     }
     if (!zone->SetAdjustValue(adjustValue, outOfService)) {
@@ -316,8 +319,9 @@ bool BACnetDBDevice::WriteAccessZoneAdjustValue(std::uint32_t instance, std::int
     return true;
 }
 
-bool BACnetDBDevice::SetAccessZoneOccupancyCountDirect(std::uint32_t instance, std::uint32_t occupancyCount) {
-    BACnetStackAccessZone* zone = GetAccessZone(instance);
+bool BACnetAccessControlObjects::SetZoneOccupancyCountDirect(BACnetDBDevice& device, std::uint32_t instance,
+                                                             std::uint32_t occupancyCount) {
+    BACnetStackAccessZone* zone = GetZone(device, instance);
     if (zone == nullptr) {
         BACNET_LOG_ERROR(
             "SetAccessZoneOccupancyCountDirect: accessZone object=[%u] does not exist - call "
@@ -329,21 +333,21 @@ bool BACnetDBDevice::SetAccessZoneOccupancyCountDirect(std::uint32_t instance, s
     return true;
 }
 
-void BACnetDBDevice::StepAccessCredential(std::uint32_t objectIdentifier, BACnetStackObjectState* state,
-                                          const LoopPass& pass) {
+void BACnetAccessControlObjects::Step(BACnetDBDevice& device, std::uint32_t objectIdentifier,
+                                      BACnetStackObjectState* state, const BACnetDeviceLoopPass& pass) const {
     auto* credential = dynamic_cast<BACnetStackAccessCredential*>(state);
     if (credential == nullptr) {
         return;
     }
-    const std::int32_t offset = GetUtcOffset(pass.callbacks);
+    const std::int32_t offset = device.GetUtcOffset(pass.callbacks);
     const auto now = static_cast<std::time_t>(pass.currentTime);
     const std::optional<std::time_t> next = credential->EvaluateValidity(BACnetDateTime(now, offset), offset);
     if (!next.has_value()) {
-        ClearObjectStateDue(objectIdentifier);
+        device.ClearObjectStateDue(objectIdentifier);
         return;
     }
     const std::time_t look = std::min(*next, std::max(*next - kOffsetSpanSeconds, now + kOffsetLookSeconds));
-    SetObjectStateDueAtSystemTime(objectIdentifier, static_cast<std::uint64_t>(std::max<std::time_t>(look, 0)));
+    device.SetObjectStateDueAtSystemTime(objectIdentifier, static_cast<std::uint64_t>(std::max<std::time_t>(look, 0)));
 }
 
 }  // namespace ZyrBACnetStack
