@@ -19,6 +19,7 @@
 #include "stack/interface/BACnetInterface.h"
 #include "stack/objects/BACnetStackTimer.h"
 #include "stack/objects/BACnetStackTrendLog.h"
+#include "stack/objects/BACnetTimerObjects.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ void Populate(ZyrBACnetStack::BACnetInterface& stack, std::int64_t each, std::in
 
         const std::uint32_t timer = BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kTimer, i);
         device->AddObject(timer);
-        device->GetTimer(i)->Start(kNeverMilliseconds, now);
+        ZyrBACnetStack::BACnetTimerObjects::Get(*device, i)->Start(kNeverMilliseconds, now);
         device->SetObjectStateDueAfter(timer, kNeverMilliseconds);
     }
     // The first tick steps every state once; then only what is due runs.

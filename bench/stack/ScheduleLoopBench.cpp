@@ -21,6 +21,7 @@
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/objects/BACnetScheduleObjects.h"
 #include "stack/objects/BACnetStackSchedule.h"
 
 namespace {
@@ -69,7 +70,8 @@ struct ScheduleDevice : ZyrBench::LoopBenchDevice {
             device.AddObject(BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kSchedule, i));
             ZyrBACnetStack::BACnetStackErrorContainer error;
             const ZyrBACnetStack::BACnetAbstractSyntaxType monday = MondayAt(i % 600);
-            device.GetSchedule(i)->SetProperty(BACnetPropertyIdentifier::kWeeklySchedule, true, 1, &error, &monday);
+            ZyrBACnetStack::BACnetScheduleObjects::GetSchedule(device, i)->SetProperty(
+                BACnetPropertyIdentifier::kWeeklySchedule, true, 1, &error, &monday);
         }
         // Every schedule evaluated once, at 01:00; the next is due at 01:15.
         Pass(3600 * 1000);

@@ -12,6 +12,7 @@
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/objects/BACnetStackTimer.h"
+#include "stack/objects/BACnetTimerObjects.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ struct TimerDevice : ZyrBench::LoopBenchDevice {
         for (std::uint32_t i = 1; i <= static_cast<std::uint32_t>(timers); ++i) {
             const std::uint32_t timer = BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kTimer, i);
             device.AddObject(timer);
-            device.GetTimer(i)->Start(kRunFor + i, now);
+            ZyrBACnetStack::BACnetTimerObjects::Get(device, i)->Start(kRunFor + i, now);
             device.SetObjectStateDueAfter(timer, kRunFor + i);
         }
         Pass(0);
@@ -57,7 +58,7 @@ void OneTimerRunsOut(benchmark::State& state) {
     const ZyrBACnetStack::BACnetDateTime now(static_cast<std::time_t>(kStart), 0);
     for (auto _ : state) {
         // Timer 1 started to run out in the next pass, as a write starts it.
-        ZyrBACnetStack::BACnetStackTimer* timer = bed.device.GetTimer(1);
+        ZyrBACnetStack::BACnetStackTimer* timer = ZyrBACnetStack::BACnetTimerObjects::Get(bed.device, 1);
         timer->Start(1, now);
         timer->SetCountedUntil(bed.device.GetLoopClockMilliseconds());
         bed.device.SetObjectStateDueAfter(BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kTimer, 1), 1);

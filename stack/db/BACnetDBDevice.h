@@ -40,32 +40,14 @@ class BACnetDeviceStackInterface;
 class BACnetNetworkParameters;
 class BACnetObjectBase;
 class BACnetPhysicalRouter;
-class BACnetReadRangeACK;
 class BACnetRouterEntry;
 class BACnetVirtualRouter;
 class BACnetStackErrorContainer;
 class BACnetStackNetworkPortBase;
 class BACnetStackNetworkPortSC;
 class BACnetStackObjectState;
-class BACnetStackTrendLog;
-class BACnetStackTrendLogBase;
-class BACnetStackTrendLogMultiple;
-class BACnetDeviceObjectPropertyReference;
-class BACnetStackCalendar;
-class BACnetStackSchedule;
-class BACnetStackAveraging;
-class BACnetStackLoadControl;
-class BACnetStackProgram;
-class BACnetStackTimer;
 class BACnetValueSource;
 class BACnetObjectTypeTable;
-// The behaviours of the object types, which call the members of their
-// types that the device still holds.
-class BACnetTrendLogObjects;
-class BACnetScheduleObjects;
-class BACnetAveragingObjects;
-class BACnetTimerObjects;
-class BACnetProgramObjects;
 struct BACnetStackCallbackTable;
 
 // One device the stack hosts: its objects, which properties each object has
@@ -79,11 +61,6 @@ struct BACnetStackCallbackTable;
 // instance in the low 22.
 class BACnetDBDevice : public BACnetAppDevice {
     BACNET_LOG_CLASS(BACnetDBDevice)
-    friend class BACnetTrendLogObjects;
-    friend class BACnetScheduleObjects;
-    friend class BACnetAveragingObjects;
-    friend class BACnetTimerObjects;
-    friend class BACnetProgramObjects;
 
 public:
     // The device a lower layer hands up as its application or network
@@ -430,86 +407,6 @@ public:
     // Deletes the object's intrinsic-reporting record with its entries in
     // the evaluation and reliability queues; false when it had no record.
     bool RemoveAlarmAndEventObject(std::uint32_t objectIdentifier);
-    // --- trend logs ------------------------------------------------------------
-
-    // The state of Trend Log or Trend Log Multiple `instance`, or null.
-    BACnetStackTrendLog* GetTrendLog(std::uint32_t instance) const;
-    BACnetStackTrendLogMultiple* GetTrendLogMultiple(std::uint32_t instance) const;
-    // Points Trend Log `instance` at the property of one of this device's
-    // objects that it logs, as its host sets it up; the log is due at once.
-    // False for a log that is not there or an object type or instance out
-    // of range.
-    bool SetTrendLogDeviceObjectProperty(std::uint32_t instance, std::uint16_t objectType, std::uint32_t objectInstance,
-                                         std::uint32_t propertyIdentifier);
-    // Points Trend Log Multiple `instance` at the properties of this
-    // device's objects that each of its records holds, in order: entry i is
-    // objectTypes[i], objectInstances[i], propertyIdentifiers[i]; none
-    // empties the list. The log is due at once. False, with the list as it
-    // was, for a log that is not there, null arrays with a count, or an
-    // object type or instance out of range.
-    bool SetTrendLogMultipleDeviceObjectProperties(std::uint32_t instance, const std::uint16_t* objectTypes,
-                                                   const std::uint32_t* objectInstances,
-                                                   const std::uint32_t* propertyIdentifiers, std::uint16_t count);
-    // Appends the change-of-value Trend Logs, in instance order, that log
-    // that property of that object of this device.
-    void GetTrendLogsMonitoringProperty(std::vector<BACnetStackTrendLog*>& out, std::uint32_t objectIdentifier,
-                                        std::uint32_t propertyIdentifier) const;
-    // One record of the log at `currentTime`: the logged property read
-    // through the device's read path, or the error the read gave; a
-    // change-of-value log records only a changed value (true without a
-    // record). False, logged, when nothing could be recorded.
-    bool RunTrendLog(BACnetStackTrendLog* log, std::uint64_t currentTime, std::int32_t utcOffset,
-                     BACnetStackCallbackTable* callbacks);
-    // One record of every referenced property, in order, each a value or the
-    // error its read gave; true without a record for a log of no references.
-    bool RunTrendLogMultiple(BACnetStackTrendLogMultiple* log, std::uint64_t currentTime, std::int32_t utcOffset,
-                             BACnetStackCallbackTable* callbacks);
-    // After a reported change of the property: a record in every enabled
-    // change-of-value Trend Log of it within its Start_Time and Stop_Time
-    // (needs the host's system time). The logs whose Total_Record_Count
-    // changed are appended to `changedLogs`.
-    void LogChangeOfValue(BACnetStackCallbackTable* callbacks, std::uint32_t objectIdentifier,
-                          std::uint32_t propertyIdentifier, std::vector<std::uint32_t>& changedLogs);
-    // After the clock was set: a time-change record of `change` seconds in
-    // every Trend Log and Trend Log Multiple, at `currentTime`.
-    void LogTimeChange(BACnetStackCallbackTable* callbacks, std::uint64_t currentTime, float change);
-
-    // --- schedules and calendars ----------------------------------------------
-
-    // The state of Schedule or Calendar `instance`, or null.
-    BACnetStackSchedule* GetSchedule(std::uint32_t instance) const;
-    BACnetStackCalendar* GetCalendar(std::uint32_t instance) const;
-    // A read of a property a Schedule's or Calendar's state holds (a
-    // calendar's Present_Value computed for the local date, else the value
-    // the loop last found); nullopt for another property, an object without
-    // a state, or a schedule without a Present_Value or Schedule_Default yet.
-    std::optional<bool> GetScheduleOrCalendarValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                                   bool useArrayIndex, std::uint32_t arrayIndex,
-                                                   BACnetStackCallbackTable* callbacks,
-                                                   BACnetStackErrorContainer* errorContainer,
-                                                   BACnetAbstractSyntaxType* value);
-    // A write of one; a schedule whose configuration or a calendar whose
-    // Date_List changed is run again at the next pass, with the schedules
-    // that name the calendar. A schedule's Present_Value (which the write
-    // path lets through while the schedule is out of service) is written to
-    // its targets when it changes; a write of its Out_Of_Service makes it
-    // run again and goes on to the host. Nullopt for a property the state
-    // does not take.
-    std::optional<bool> SetScheduleOrCalendarValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                                   bool useArrayIndex, std::uint32_t arrayIndex,
-                                                   const BACnetAbstractSyntaxType* value,
-                                                   BACnetStackCallbackTable* callbacks,
-                                                   BACnetStackErrorContainer* errorContainer);
-    // A Schedule's evaluation at the Device object's Local_Date and
-    // Local_Time, with the calendars of the device; the new value written to
-    // its targets at its Priority_For_Writing when it changed or the date
-    // entered Effective_Period. False when it could not be evaluated.
-    bool RunSchedule(std::uint32_t instance, BACnetStackSchedule* schedule, BACnetStackCallbackTable* callbacks);
-    // RemoveListElement of a Calendar's Date_List; nullopt for another
-    // property or a calendar without a state.
-    std::optional<bool> RemoveCalendarValueElements(std::uint32_t instance, std::uint32_t propertyIdentifier,
-                                                    const BACnetAbstractSyntaxType* listOfElements,
-                                                    BACnetStackErrorContainer* errorContainer);
 
     // --- run-time states by type ---------------------------------------------
 
@@ -524,11 +421,6 @@ public:
     };
     // The run-time states of the objects of one type, in instance order.
     ObjectStateRange GetObjectStatesOfType(std::uint16_t objectType) const;
-    // Calls `visit(identifier, log)` for each change-of-value Trend Log, in
-    // instance order, that logs that property of that object of this device.
-    template <class Visit>
-    void VisitTrendLogsMonitoringProperty(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                          Visit&& visit) const;
 
     // --- event-algorithm inputs ---------------------------------------------
 
@@ -537,20 +429,7 @@ public:
     void ResetBufferReadyCounts(std::uint32_t objectIdentifier, std::uint32_t previousTotalRecordCount,
                                 std::uint32_t currentTotalRecordCount);
 
-    // --- timers and programs ---------------------------------------------------
-
-    // The state of Timer or Program `instance`, made when the object was
-    // added; null when there is none.
-    BACnetStackTimer* GetTimer(std::uint32_t instance) const;
-    BACnetStackProgram* GetProgram(std::uint32_t instance) const;
-    // What follows a transition of Timer `instance` (0 for none: nothing):
-    // the State_Change_Values entry of the transition, when it holds an
-    // application-tagged primitive, written to the timer's targets at its
-    // Priority_For_Writing, then Timer_State reported. The entry of a
-    // transition that the targets' writes cause in turn is not written
-    // again while the first writes run.
-    void HandleTimerStateChange(std::uint32_t instance, BACnetStackTimer* timer, std::uint8_t transition,
-                                BACnetStackCallbackTable* callbacks);
+    // --- deleted objects and list reads --------------------------------------
 
     // Destroys what the stack kept for a deleted object: its state, its
     // intrinsic-reporting record and its queue and listener entries.
@@ -562,51 +441,6 @@ public:
     bool ObjectAndPropertyExists(std::uint16_t objectType, std::uint32_t instance, std::uint32_t propertyIdentifier,
                                  bool useArrayIndex, std::uint32_t arrayIndex, bool mustBeList,
                                  BACnetStackErrorContainer* errorContainer) const;
-    // Fills `ack` with the items of a list property that a ReadRange asks
-    // for (`rangeType` 255 for the whole list, 3 by position, 6 by sequence
-    // number, 7 by time with `referenceTime`). Log_Buffer is read from the
-    // log object itself; every other list through the property read. False
-    // with the refusal in `errorContainer`, or with nothing recorded when
-    // the items could not be had.
-    bool GetListElementsForReadRange(BACnetStackCallbackTable* callbacks, std::uint16_t objectType,
-                                     std::uint32_t instance, std::uint32_t propertyIdentifier, bool useArrayIndex,
-                                     std::uint32_t arrayIndex, std::uint8_t rangeType, std::uint32_t reference,
-                                     const BACnetDateTime* referenceTime, std::int16_t count,
-                                     BACnetStackErrorContainer* errorContainer, BACnetReadRangeACK* ack);
-    // A plain list, which has neither sequence numbers nor time stamps: the
-    // whole list (at most kMaxGenericReadRangeItems items) or a slice by
-    // position, forward from the reference for a positive count, backward
-    // to it for a negative one.
-    bool GetGenericListElementsForReadRange(BACnetStackCallbackTable* callbacks, std::uint32_t objectIdentifier,
-                                            std::uint32_t propertyIdentifier, bool useArrayIndex,
-                                            std::uint32_t arrayIndex, std::uint8_t rangeType, std::uint32_t reference,
-                                            std::int16_t count, BACnetStackErrorContainer* errorContainer,
-                                            BACnetReadRangeACK* ack);
-    static constexpr std::uint32_t kMaxGenericReadRangeItems = 50;
-
-    // --- averaging and load control -----------------------------------------
-
-    // The state of Averaging or Load Control `instance`, or null.
-    BACnetStackAveraging* GetAveraging(std::uint32_t instance) const;
-    BACnetStackLoadControl* GetLoadControl(std::uint32_t instance) const;
-    // One sample of an averaging at system time `currentTime` (seconds):
-    // the property its Object_Property_Reference names on this device, read
-    // through the property read path, recorded with `utcOffset` (minutes)
-    // as BACnetStackAveraging::RecordSample, whose result it returns. A read
-    // that fails, or a value that is no number (see the source), is an
-    // invalid sample. Refused (logged, false, nothing recorded): no
-    // averaging, time or callbacks, a reference not valid or one to another
-    // device.
-    bool RunAveraging(BACnetStackAveraging* averaging, std::uint64_t currentTime, BACnetStackCallbackTable* callbacks,
-                      std::int32_t utcOffset);
-    // One step of Load Control `instance` at system time `currentTime` with
-    // `utcOffset` (minutes): while its shed period is active the host's
-    // CallbackLoadControlShed is asked to shed the requested level (without
-    // the callback the shed counts as applied and compliant at the requested
-    // level), then the shed state moves on; a new Present_Value is reported.
-    // Skipped (logged) without a load control or a time.
-    void RunLoadControl(std::uint32_t instance, BACnetStackLoadControl* loadControl, std::uint64_t currentTime,
-                        BACnetStackCallbackTable* callbacks, std::int32_t utcOffset);
 
     // --- services ------------------------------------------------------------
 
@@ -690,6 +524,9 @@ public:
     // read or leaves the year, month or day unspecified.
     bool GetLocalDate(BACnetStackCallbackTable* callbacks, std::uint16_t* year, std::uint8_t* month, std::uint8_t* day,
                       std::uint8_t* weekday);
+    // The Device object's Local_Time in hundredths of a second since
+    // midnight; false when it cannot be read.
+    bool ReadLocalTimeOfDay(BACnetStackCallbackTable* callbacks, std::uint32_t& timeOfDay);
     // Minutes between local time and UTC, positive west of UTC and negative
     // east of it: UTC_Offset when enabled and readable (else 0), 60 less
     // while Daylight_Savings_Status reads TRUE; 0 without callbacks.
@@ -790,6 +627,10 @@ public:
     void ClearObjectStateDue(std::uint32_t objectIdentifier);
     // The loop clock's reading at which the state is due, if it is armed.
     std::optional<std::uint64_t> GetObjectStateDueTime(std::uint32_t objectIdentifier) const;
+    // Local time less system time, in seconds, as a pass of the loop saw it:
+    // `lead` noted, the lead noted before returned (none before the first,
+    // and after Reset).
+    std::optional<std::int64_t> NoteLocalClockLead(std::int64_t lead) { return std::exchange(localClockLead_, lead); }
     // The system time (seconds) the last pass was handed; 0 before the first.
     std::uint64_t GetLoopSystemTime() const { return lastLoopTime_; }
 
@@ -881,109 +722,6 @@ private:
     // in the refusal); the ports passed over are noted at `site` (FYI), and
     // none found is logged. Entries without storage are dropped on the way.
     bool SetForeignDevicePortIpMode(std::uint8_t mode, const char* modeName, BACnetLogSite site);
-    // The state of a new Trend Log or Trend Log Multiple, with the settings
-    // the host's get callbacks give.
-    void CreateTrendLogState(std::uint32_t objectIdentifier);
-    // Reads and writes of the properties a log's state holds; nullopt for a
-    // property it does not hold. A missing state is refused with an abort,
-    // and so is a write without the host's system time.
-    std::optional<bool> GetTrendLogValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                         bool useArrayIndex, std::uint32_t arrayIndex,
-                                         BACnetStackErrorContainer* errorContainer,
-                                         BACnetAbstractSyntaxType* value) const;
-    std::optional<bool> SetTrendLogValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                         const BACnetAbstractSyntaxType* value, BACnetStackCallbackTable* callbacks,
-                                         BACnetStackErrorContainer* errorContainer);
-    // Log_Buffer of a Trend Log or Trend Log Multiple, from its state.
-    bool GetTrendLogListElementsForReadRange(std::uint16_t objectType, std::uint32_t instance, std::uint8_t rangeType,
-                                             std::uint32_t reference, const BACnetDateTime* referenceTime,
-                                             std::int16_t count, BACnetStackErrorContainer* errorContainer,
-                                             BACnetReadRangeACK* ack) const;
-    // The property a log logs, read through the device's read path.
-    bool ReadLoggedProperty(const BACnetDeviceObjectPropertyReference& reference, BACnetStackCallbackTable* callbacks,
-                            BACnetStackErrorContainer& error, BACnetAbstractSyntaxType& value);
-    // A written Present_Value of a schedule, primitive values only.
-    bool SetSchedulePresentValue(BACnetStackSchedule& schedule, bool useArrayIndex,
-                                 const BACnetAbstractSyntaxType& value, BACnetStackCallbackTable* callbacks,
-                                 BACnetStackErrorContainer& errorContainer);
-    // The state of a new Schedule or Calendar object.
-    void CreateScheduleState(std::uint32_t objectIdentifier);
-    // The local date (full year, weekday 0 Monday) and time of day in
-    // hundredths of a second since midnight.
-    struct LocalMoment {
-        std::uint16_t year = 0;
-        std::uint8_t month = 0;
-        std::uint8_t day = 0;
-        std::uint8_t weekday = 0;
-        std::uint32_t timeOfDay = 0;
-    };
-    // The Device object's Local_Date and Local_Time; false when either
-    // cannot be read or the date leaves its year, month or day unspecified.
-    bool ReadLocalMoment(BACnetStackCallbackTable* callbacks, LocalMoment& moment);
-    bool ReadLocalTimeOfDay(BACnetStackCallbackTable* callbacks, std::uint32_t& timeOfDay);
-    // RunSchedule at a moment read already.
-    bool EvaluateSchedule(BACnetStackSchedule& schedule, const LocalMoment& moment,
-                          BACnetStackCallbackTable* callbacks);
-    // The schedule's Present_Value to its targets when it differs from
-    // `before` (null for none) or `always`; nothing without a value.
-    void WriteScheduleValue(const BACnetStackSchedule& schedule, const BACnetObjectBase* before, bool always,
-                            BACnetStackCallbackTable* callbacks);
-    // Schedule `instance` is to be evaluated again at the next pass.
-    void ScheduleInputsChanged(std::uint32_t instance);
-    // Calendar `instance` (changed or deleted) and the schedules that name
-    // it are to be evaluated again at the next pass.
-    void CalendarChanged(std::uint32_t instance);
-    // The state of a new Averaging or Load Control, with what the host's get
-    // callbacks give of its configuration (see the source).
-    void CreateAveragingOrLoadControlState(std::uint32_t objectIdentifier);
-    // A read or write of a property an Averaging's or Load Control's state
-    // holds, answered by the state; a write makes the object due at once.
-    // Nullopt for an object without a state or a property left to the
-    // common path.
-    std::optional<bool> GetAveragingOrLoadControlValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                                       bool useArrayIndex, std::uint32_t arrayIndex,
-                                                       BACnetStackErrorContainer* errorContainer,
-                                                       BACnetAbstractSyntaxType* value) const;
-    std::optional<bool> SetAveragingOrLoadControlValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                                       bool useArrayIndex, std::uint32_t arrayIndex,
-                                                       const BACnetAbstractSyntaxType* value,
-                                                       BACnetStackErrorContainer* errorContainer);
-    // Reports the Present_Value of a Load Control whose shed state changed.
-    void ReportLoadControlState(std::uint32_t objectIdentifier);
-    // Whether the timer has Out_Of_Service enabled and reading TRUE; false
-    // without callbacks.
-    bool IsTimerOutOfService(std::uint32_t objectIdentifier, BACnetStackCallbackTable* callbacks);
-    // Counts a running timer down by the loop time since it was last
-    // counted, unless Out_Of_Service reads TRUE (not read without
-    // callbacks); its transition. Without `mayExpire` a timer whose time
-    // would run out is left for its step.
-    std::uint8_t CountTimerDown(std::uint32_t objectIdentifier, BACnetStackTimer& timer, const BACnetDateTime& now,
-                                BACnetStackCallbackTable* callbacks, bool mayExpire);
-    // A running timer is due when its time runs out; any other is not due.
-    void ArmTimer(std::uint32_t objectIdentifier, const BACnetStackTimer& timer);
-    // The state a new Timer or Program starts with.
-    void CreateTimerState(std::uint32_t objectIdentifier);
-    void CreateProgramState(std::uint32_t objectIdentifier);
-    // Reads and writes of the properties a Timer's or Program's state holds;
-    // nullopt for another object, an object without a state (a Timer) or a
-    // property the state leaves to the database. A Program without a state
-    // is refused with object/unknown-object on a write.
-    std::optional<bool> GetTimerValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                      bool useArrayIndex, std::uint32_t arrayIndex, BACnetStackCallbackTable* callbacks,
-                                      BACnetStackErrorContainer* errorContainer, BACnetAbstractSyntaxType* value);
-    std::optional<bool> SetTimerValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                      bool useArrayIndex, std::uint32_t arrayIndex,
-                                      const BACnetAbstractSyntaxType* value, BACnetStackCallbackTable* callbacks,
-                                      BACnetStackErrorContainer* errorContainer);
-    std::optional<bool> GetProgramValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                        bool useArrayIndex, std::uint32_t arrayIndex,
-                                        BACnetStackErrorContainer* errorContainer,
-                                        BACnetAbstractSyntaxType* value) const;
-    std::optional<bool> SetProgramValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                        bool useArrayIndex, std::uint32_t arrayIndex,
-                                        const BACnetAbstractSyntaxType* value,
-                                        const BACnetStackCallbackTable* callbacks,
-                                        BACnetStackErrorContainer* errorContainer);
     // Moves what the device keeps under one object identifier to another.
     void MoveObjectIdentifier(std::uint32_t oldObjectIdentifier, std::uint32_t newObjectIdentifier);
     // The rows of SetGeneratedPropertyValue for Object_Identifier and for
@@ -1020,25 +758,6 @@ private:
     using LoopPass = BACnetDeviceLoopPass;
     // The steps of the stepped types, one due state each, which the types'
     // behaviours call.
-    void StepTrendLog(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
-    void StepTrendLogMultiple(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
-    void StepCalendar(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
-    void StepSchedule(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
-    void StepTimer(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
-    void StepAveraging(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
-    void StepLoadControl(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass);
-    // One due log's step: a record when the log is due (logged when it
-    // fails), its Total_Record_Count change noted, its next due time armed.
-    void StepLog(std::uint32_t objectIdentifier, BACnetStackTrendLogBase& log, const LoopPass& pass);
-    // Once a second of system time, while the device has Schedules or
-    // Calendars: the local date and time are read, and when the local clock
-    // moved against the system time since the last look (the host set its
-    // local clock, a daylight-saving change, a new UTC offset), every
-    // Schedule and Calendar is due at once.
-    void ReplanOnLocalClockMove(const LoopPass& pass);
-    // Due at local `timeOfDay` of the day of `moment`, read in `pass`.
-    void SetDueAtLocalTimeOfDay(std::uint32_t objectIdentifier, const LoopPass& pass, const LocalMoment& moment,
-                                std::uint32_t timeOfDay);
     // Runs every state due at the loop clock's reading, in the table's type
     // order and then by instance.
     void StepDueObjectStates(const LoopPass& pass);

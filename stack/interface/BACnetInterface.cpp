@@ -23,6 +23,7 @@
 #include "stack/network/BACnetStackClock.h"
 #include "stack/network/BACnetStackNetworkPortBase.h"
 #include "stack/objects/BACnetObjectTypes.h"
+#include "stack/objects/BACnetTrendLogObjects.h"
 #include "stack/sc/BACnetStackNetworkPortIpv4.h"
 #include "stack/sc/BACnetStackNetworkPortSC.h"
 #include "stack/services/BACnetBusinessLogic.h"
@@ -764,7 +765,7 @@ bool BACnetInterface::UpdateValue(std::uint32_t deviceInstance, std::uint32_t ob
                                                             propertyIdentifier, false, 0);
     }
     std::vector<std::uint32_t> changedLogs;
-    device->LogChangeOfValue(&callbacks_, objectIdentifier, propertyIdentifier, changedLogs);
+    BACnetTrendLogObjects::LogChangeOfValue(*device, &callbacks_, objectIdentifier, propertyIdentifier, changedLogs);
     BACnetBusinessLogic::CheckForAlarmsAndEvents(&callbacks_, device, &dataLinkLayer_, objectIdentifier,
                                                  propertyIdentifier);
     for (const std::uint32_t log : changedLogs) {

@@ -7,9 +7,11 @@
 #include "stack/events/BACnetEnrollmentObjects.h"
 #include "stack/events/BACnetIntrinsicReporting.h"
 #include "stack/interface/BACnetInterface.h"
+#include "stack/objects/BACnetTrendLogObjects.h"
 
 using ZyrBACnetStack::BACnetInterface;
 using ZyrBACnetStack::BACnetStackCallbackTable;
+using ZyrBACnetStack::BACnetTrendLogObjects;
 namespace BACnetStackConstants = ZyrBACnetStack::BACnetStackConstants;
 
 namespace {
@@ -53,7 +55,9 @@ void BACnetStack_SetLogLineSink(BACnetStackLogLineSink sink, void* context) {
 
 #define BACNET_CALLBACK_SLOT(slot, member, type)
 #define BACNET_REGISTERED_CALLBACK_SLOT(slot, member, type, registration) \
-    void registration(BACnetStackCallbackTable::type f) { BACnetInterface::Instance().GetCallbacks()->member = f; }
+    void registration(BACnetStackCallbackTable::type f) {                 \
+        BACnetInterface::Instance().GetCallbacks()->member = f;           \
+    }
 #include "stack/api/BACnetStackCallbackSlots.def"
 #undef BACNET_CALLBACK_SLOT
 #undef BACNET_REGISTERED_CALLBACK_SLOT
@@ -124,8 +128,8 @@ bool BACnetStack_SetTrendLogDeviceObjectProperty(std::uint32_t deviceInstance, s
                                                  std::uint16_t objectType, std::uint32_t objectInstance,
                                                  std::uint32_t propertyIdentifier) {
     ZyrBACnetStack::BACnetDBDevice* device = BACnetInterface::Instance().GetDatabase()->GetDevice(deviceInstance);
-    return device != nullptr &&
-           device->SetTrendLogDeviceObjectProperty(trendLogInstance, objectType, objectInstance, propertyIdentifier);
+    return device != nullptr && BACnetTrendLogObjects::SetTrendLogDeviceObjectProperty(
+                                    *device, trendLogInstance, objectType, objectInstance, propertyIdentifier);
 }
 
 bool BACnetStack_SetCOVMultipleReferenceLimit(std::uint32_t deviceInstance, std::uint32_t limit) {
@@ -150,8 +154,9 @@ bool BACnetStack_SetTrendLogMultipleDeviceObjectProperties(
     std::uint32_t deviceInstance, std::uint32_t trendLogMultipleInstance, const std::uint16_t* objectTypes,
     const std::uint32_t* objectInstances, const std::uint32_t* propertyIdentifiers, std::uint16_t count) {
     ZyrBACnetStack::BACnetDBDevice* device = BACnetInterface::Instance().GetDatabase()->GetDevice(deviceInstance);
-    return device != nullptr && device->SetTrendLogMultipleDeviceObjectProperties(
-                                    trendLogMultipleInstance, objectTypes, objectInstances, propertyIdentifiers, count);
+    return device != nullptr &&
+           BACnetTrendLogObjects::SetTrendLogMultipleDeviceObjectProperties(
+               *device, trendLogMultipleInstance, objectTypes, objectInstances, propertyIdentifiers, count);
 }
 
 bool BACnetStack_SetBACnetSCUuid(const std::uint8_t* uuid, std::uint8_t uuidLength) {

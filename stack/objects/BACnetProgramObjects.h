@@ -1,27 +1,30 @@
 #pragma once
 
-#include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetObjectTypeBehaviour.h"
+#include "stack/encoding/DebugMessage.h"
 
 #include <cstdint>
 #include <optional>
 
 namespace ZyrBACnetStack {
 
-// The behaviour of Program objects: their states and the properties those answer.
+class BACnetDBDevice;
+class BACnetStackProgram;
+
+// The behaviour of Program objects: their states, made when the object is
+// added, and the properties those answer themselves.
 class BACnetProgramObjects final : public BACnetObjectTypeBehaviour {
+    BACNET_LOG_CLASS(BACnetProgramObjects)
 public:
-    void CreateState(BACnetDBDevice& device, std::uint32_t objectIdentifier) const override {
-        device.CreateProgramState(objectIdentifier);
-    }
-    std::optional<bool> ReadProperty(BACnetDBDevice& device, const BACnetPropertyRead& read) const override {
-        return device.GetProgramValue(read.objectIdentifier, read.property, read.useArrayIndex, read.arrayIndex,
-                                      read.error, read.value);
-    }
-    std::optional<bool> WriteProperty(BACnetDBDevice& device, const BACnetPropertyWrite& write) const override {
-        return device.SetProgramValue(write.objectIdentifier, write.property, write.useArrayIndex, write.arrayIndex,
-                                      write.value, write.callbacks, write.error);
-    }
+    // The state of Program `instance` of the device; null when there is none.
+    static BACnetStackProgram* Get(const BACnetDBDevice& device, std::uint32_t instance);
+
+    void CreateState(BACnetDBDevice& device, std::uint32_t objectIdentifier) const override;
+    // Nullopt for another object, an object without a state or a property
+    // the state leaves to the database. A Program without a state is refused
+    // with object/unknown-object on a write.
+    std::optional<bool> ReadProperty(BACnetDBDevice& device, const BACnetPropertyRead& read) const override;
+    std::optional<bool> WriteProperty(BACnetDBDevice& device, const BACnetPropertyWrite& write) const override;
 };
 
 }  // namespace ZyrBACnetStack

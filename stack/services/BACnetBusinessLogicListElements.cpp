@@ -14,6 +14,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/events/BACnetNotificationClassObjects.h"
 #include "stack/objects/BACnetChannelObjects.h"
+#include "stack/objects/BACnetScheduleObjects.h"
 #include "stack/services/BACnetBusinessLogic.h"
 
 #include <algorithm>
@@ -141,8 +142,8 @@ bool BACnetBusinessLogic::ChangeListElements(ListChange change, BACnetDBDevice* 
         }
     }
     if (const BACnetObjectIdentifier object(objectIdentifier); object.GetObjectType() == BACnetObjectType::kCalendar) {
-        if (const std::optional<bool> removed = device->RemoveCalendarValueElements(
-                object.GetObjectInstance(), propertyIdentifier, elements, errorContainer)) {
+        if (const std::optional<bool> removed = BACnetScheduleObjects::RemoveCalendarValueElements(
+                *device, object.GetObjectInstance(), propertyIdentifier, elements, errorContainer)) {
             return *removed;
         }
     }

@@ -13,6 +13,7 @@
 #include "stack/network/BACnetDataLink.h"
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/network/BACnetStackClock.h"
+#include "stack/objects/BACnetListReadRange.h"
 #include "stack/parameters/BACnetReadRangeACK.h"
 #include "stack/parameters/BACnetReadRangeRequest.h"
 #include "stack/services/BACnetBusinessLogic.h"
@@ -106,9 +107,9 @@ void BACnetReadRangeProcessor::Process(BACnetStackCallbackTable* callbacks, BACn
     }
     const BACnetDateTime* referenceTime =
         rangeType == BACnetReadRangeRequest::kByTime ? &request->GetReferenceTime() : nullptr;
-    if (!device->GetListElementsForReadRange(callbacks, objectType, instance, property, useArrayIndex, arrayIndex,
-                                             rangeType, request->GetReferenceIndex(), referenceTime, count,
-                                             errorContainer, &ack)) {
+    if (!BACnetListReadRange::GetListElementsForReadRange(
+            *device, callbacks, objectType, instance, property, useArrayIndex, arrayIndex, rangeType,
+            request->GetReferenceIndex(), referenceTime, count, errorContainer, &ack)) {
         BACNET_LOG_ERROR("failed to fill out the read range ack");
         RecordAbortUnlessSet(errorContainer, BACnetAbortReasonCode::kOther);
         return;

@@ -10,6 +10,7 @@
 #include "stack/enums/BACnetServiceNames.h"
 #include "stack/events/BACnetEventLogObjects.h"
 #include "stack/network/BACnetStackClock.h"
+#include "stack/objects/BACnetTrendLogObjects.h"
 #include "stack/parameters/BACnetTimeSynchronizationRequest.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "stack/services/BACnetServiceProcessors.h"
@@ -150,7 +151,7 @@ void CarryOverClockChange(BACnetStackCallbackTable& callbacks, BACnetDBDevice& d
             device.GetActiveCOVSubscriptions().HandleSystemTimeChange(delta);
             device.GetActiveCOVMultipleSubscriptions().HandleSystemTimeChange(delta);
         }
-        device.LogTimeChange(&callbacks, after, static_cast<float>(delta));
+        BACnetTrendLogObjects::LogTimeChange(device, &callbacks, after, static_cast<float>(delta));
         BACnetEventLogObjects::LogTimeChange(device, after, static_cast<float>(delta), device.GetUtcOffset(&callbacks));
     }
 }

@@ -16,6 +16,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/enums/BACnetServicesSupportedBits.h"
+#include "stack/objects/BACnetTrendLogObjects.h"
 #include "stack/sc/BACnetDataLinkSC.h"
 
 namespace ZyrTest {
@@ -124,8 +125,8 @@ ScHostedDevice::ScHostedDevice(const HubTestBed& bed, const TestCertificate& cer
         const std::uint32_t analogInput = Identifier(kAnalogInputType, kAnalogInput);
         ZyrBACnetStack::BACnetIntrinsicReporting::SetEnabled(*device, analogInput, true, stack.GetCallbacks());
         device->SetPropertySubscribable(analogInput, BACnetPropertyIdentifier::kPresentValue, true);
-        device->SetTrendLogDeviceObjectProperty(kTrendLog, kAnalogInputType, kAnalogInput,
-                                                BACnetPropertyIdentifier::kPresentValue);
+        ZyrBACnetStack::BACnetTrendLogObjects::SetTrendLogDeviceObjectProperty(
+            *device, kTrendLog, kAnalogInputType, kAnalogInput, BACnetPropertyIdentifier::kPresentValue);
     });
     thread_ = std::thread([this] { Run(); });
 }

@@ -12,6 +12,7 @@
 #include "stack/events/BACnetEventLogObjects.h"
 #include "stack/events/BACnetEventNotificationOffers.h"
 #include "stack/interface/BACnetInterface.h"
+#include "stack/objects/BACnetListReadRange.h"
 #include "stack/objects/BACnetStackEventLog.h"
 #include "stack/parameters/BACnetEventNotificationRequests.h"
 #include "stack/parameters/BACnetReadRangeACK.h"
@@ -160,9 +161,9 @@ TEST_F(EventLogsBed, LogBufferIsReadWithReadRangeFromTheLogsState) {
     }
     BACnetStackErrorContainer error;
     BACnetReadRangeACK ack;
-    ASSERT_TRUE(device_->GetListElementsForReadRange(Callbacks(), ObjectType::kEventLog, 1, Property::kLogBuffer, false,
-                                                     0, BACnetReadRangeRequest::kBySequenceNumber, 2, nullptr, 5,
-                                                     &error, &ack));
+    ASSERT_TRUE(BACnetListReadRange::GetListElementsForReadRange(
+        *device_, Callbacks(), ObjectType::kEventLog, 1, Property::kLogBuffer, false, 0,
+        BACnetReadRangeRequest::kBySequenceNumber, 2, nullptr, 5, &error, &ack));
     const BACnetAbstractSyntaxType& items = ack.GetItemData();
     ASSERT_EQ(items.GetNumberOfObjects(), 2U);
     EXPECT_EQ(ack.GetFirstSequenceNumber(), 2U);

@@ -13,6 +13,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/interface/BACnetInterface.h"
+#include "stack/objects/BACnetAveragingObjects.h"
 #include "stack/objects/BACnetStackAveraging.h"
 #include "stack/objects/BACnetStackLoadControl.h"
 #include "stack/services/BACnetBusinessLogic.h"
@@ -85,7 +86,7 @@ protected:
     BACnetStackAveraging* AddAveraging(std::uint32_t instance, std::uint32_t interval, std::uint32_t samples,
                                        const BACnetDeviceObjectPropertyReference& reference) {
         EXPECT_TRUE(device_.AddObject(Id(ObjectType::kAveraging, instance)));
-        BACnetStackAveraging* averaging = device_.GetAveraging(instance);
+        BACnetStackAveraging* averaging = BACnetAveragingObjects::GetAveraging(device_, instance);
         EXPECT_NE(averaging, nullptr);
         if (averaging != nullptr) {
             averaging->SetWindow(interval, samples);
@@ -262,7 +263,7 @@ TEST_F(AveragingAndLoadControl, ALoadControlShedsThroughTheHost) {
         shedAchieves = c.achieves;
         host_.Callbacks().CallbackLoadControlShed = c.callback ? Shed : nullptr;
         ASSERT_TRUE(device_.AddObject(Id(ObjectType::kLoadControl, instance)));
-        BACnetStackLoadControl* loadControl = device_.GetLoadControl(instance);
+        BACnetStackLoadControl* loadControl = BACnetAveragingObjects::GetLoadControl(device_, instance);
         ASSERT_NE(loadControl, nullptr);
         const std::uint64_t base = kNoon + 1000 * instance;
         ASSERT_TRUE(Write(ObjectType::kLoadControl, instance, Property::kRequestedShedLevel, Percent(60).Clone()));
@@ -316,7 +317,7 @@ TEST_F(AveragingAndLoadControl, NewObjectsTakeTheirConfigurationFromTheHostAndLe
     ASSERT_TRUE(device_.AddObject(Id(ObjectType::kLoadControl, 1)));
     device_.SetStackInterface(nullptr);
 
-    const BACnetStackAveraging* averaging = device_.GetAveraging(1);
+    const BACnetStackAveraging* averaging = BACnetAveragingObjects::GetAveraging(device_, 1);
     ASSERT_NE(averaging, nullptr);
     EXPECT_EQ(averaging->GetSamplePeriod(), 15u);
     const BACnetDeviceObjectPropertyReference named(ObjectType::kAnalogInput, 1, Property::kPresentValue, false, 0,
@@ -326,7 +327,7 @@ TEST_F(AveragingAndLoadControl, NewObjectsTakeTheirConfigurationFromTheHostAndLe
     ASSERT_EQ(reference.GetNumberOfObjects(), 1u);
     EXPECT_TRUE(reference.GetObjectAtOffset(0)->IsEqual(&named));
 
-    const BACnetStackLoadControl* loadControl = device_.GetLoadControl(1);
+    const BACnetStackLoadControl* loadControl = BACnetAveragingObjects::GetLoadControl(device_, 1);
     ASSERT_NE(loadControl, nullptr);
     EXPECT_FALSE(loadControl->GetEnable());
     EXPECT_EQ(loadControl->GetDutyWindow(), 15u);
@@ -354,16 +355,16 @@ TEST_F(AveragingAndLoadControl, NewObjectsTakeTheirConfigurationFromTheHostAndLe
     // reference (the averaging is left to the host) and no shed levels.
     ASSERT_TRUE(device_.AddObject(Id(ObjectType::kAveraging, 2)));
     ASSERT_TRUE(device_.AddObject(Id(ObjectType::kLoadControl, 2)));
-    EXPECT_EQ(device_.GetAveraging(2)->GetSamplePeriod(), 60u);
-    EXPECT_TRUE(device_.GetLoadControl(2)->GetEnable());
-    EXPECT_EQ(device_.GetAveraging(1), averaging);
+    EXPECT_EQ(BACnetAveragingObjects::GetAveraging(device_, 2)->GetSamplePeriod(), 60u);
+    EXPECT_TRUE(BACnetAveragingObjects::GetLoadControl(device_, 2)->GetEnable());
+    EXPECT_EQ(BACnetAveragingObjects::GetAveraging(device_, 1), averaging);
 
     ASSERT_TRUE(device_.DeleteObject(Id(ObjectType::kAveraging, 1)));
     ASSERT_TRUE(device_.DeleteObject(Id(ObjectType::kLoadControl, 1)));
-    EXPECT_EQ(device_.GetAveraging(1), nullptr);
-    EXPECT_EQ(device_.GetLoadControl(1), nullptr);
+    EXPECT_EQ(BACnetAveragingObjects::GetAveraging(device_, 1), nullptr);
+    EXPECT_EQ(BACnetAveragingObjects::GetLoadControl(device_, 1), nullptr);
     device_.Reset();
-    EXPECT_EQ(device_.GetLoadControl(2), nullptr);
+    EXPECT_EQ(BACnetAveragingObjects::GetLoadControl(device_, 2), nullptr);
 }
 
 }  // namespace

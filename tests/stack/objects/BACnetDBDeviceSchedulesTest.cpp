@@ -14,6 +14,7 @@
 #include "stack/enums/BACnetErrorEnumerations.h"
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
+#include "stack/objects/BACnetScheduleObjects.h"
 #include "stack/objects/BACnetStackCalendar.h"
 #include "stack/objects/BACnetStackSchedule.h"
 #include "stack/services/BACnetBusinessLogic.h"
@@ -236,7 +237,7 @@ TEST_F(ScheduleRun, ACalendarChangeReachesTheSchedulesThatNameIt) {
     ASSERT_TRUE(
         Write(Property::kDateList, DecodedListOf<BACnetCalendarEntry>({"0C 7C 04 0F FF"}), ObjectType::kCalendar));
     EXPECT_EQ(PassAt(nine + 1), Wrote("30"));
-    EXPECT_TRUE(device_.GetCalendar(1)->GetPresentValue());
+    EXPECT_TRUE(BACnetScheduleObjects::GetCalendar(device_, 1)->GetPresentValue());
     EXPECT_EQ(Read(ObjectType::kCalendar, Property::kPresentValue), "11");
     EXPECT_EQ(Read(ObjectType::kCalendar, Property::kDateList), "0C 7C 04 0F FF");
     // Removed again through RemoveListElement.
@@ -245,14 +246,14 @@ TEST_F(ScheduleRun, ACalendarChangeReachesTheSchedulesThatNameIt) {
     ASSERT_TRUE(BACnetBusinessLogic::RemoveListElement(&device_, Id(ObjectType::kCalendar, 1), Property::kDateList,
                                                        false, 0, &today, &host_.Callbacks(), &error));
     EXPECT_EQ(PassAt(nine + 2), Wrote("21"));
-    EXPECT_FALSE(device_.GetCalendar(1)->GetPresentValue());
+    EXPECT_FALSE(BACnetScheduleObjects::GetCalendar(device_, 1)->GetPresentValue());
     // At midnight the calendar looks at the new date.
     ASSERT_TRUE(
         Write(Property::kDateList, DecodedListOf<BACnetCalendarEntry>({"0C 7C 04 10 FF"}), ObjectType::kCalendar));
     PassAt(nine + 3);
-    EXPECT_FALSE(device_.GetCalendar(1)->GetPresentValue());
+    EXPECT_FALSE(BACnetScheduleObjects::GetCalendar(device_, 1)->GetPresentValue());
     EXPECT_EQ(PassAt(kMondayMidnight + kDay), Wrote("30"));
-    EXPECT_TRUE(device_.GetCalendar(1)->GetPresentValue());
+    EXPECT_TRUE(BACnetScheduleObjects::GetCalendar(device_, 1)->GetPresentValue());
     // A deleted calendar names no date.
     ASSERT_TRUE(device_.DeleteObject(Id(ObjectType::kCalendar, 1)));
     EXPECT_EQ(PassAt(kMondayMidnight + kDay + 1), Wrote("15"));
@@ -260,8 +261,8 @@ TEST_F(ScheduleRun, ACalendarChangeReachesTheSchedulesThatNameIt) {
 
 TEST_F(ScheduleRun, CalendarPresentValueWithoutALocalDate) {
     PassAt(kMondayMidnight + 9 * kHour);
-    ASSERT_TRUE(device_.GetCalendar(1)->HasPresentValue());
-    device_.GetCalendar(1)->SetPresentValue(true);
+    ASSERT_TRUE(BACnetScheduleObjects::GetCalendar(device_, 1)->HasPresentValue());
+    BACnetScheduleObjects::GetCalendar(device_, 1)->SetPresentValue(true);
     host_.Hold(ObjectType::kDevice, kDevice, Property::kLocalDate, Host::Date{124, 4, 255, 255});
     EXPECT_EQ(Read(ObjectType::kCalendar, Property::kPresentValue), "11");  // the value last stored
     EXPECT_EQ(Read(ObjectType::kCalendar, Property::kPresentValue, true, 1), "error 2/50");
@@ -282,32 +283,33 @@ TEST_F(ScheduleRun, RunScheduleReadsTheLocalDateAndTime) {
         {"year unspecified", {255, 4, 15, 1}, {12, 0, 0, 0}, false, "none"},
     };
     for (const Case& c : cases) {
-        BACnetStackSchedule* schedule = device_.GetSchedule(1);
+        BACnetStackSchedule* schedule = BACnetScheduleObjects::GetSchedule(device_, 1);
         ASSERT_NE(schedule, nullptr);
         schedule->SetPresentValueAndTakeControl(nullptr);
         host_.Hold(ObjectType::kDevice, kDevice, Property::kLocalDate, c.date);
         host_.Hold(ObjectType::kDevice, kDevice, Property::kLocalTime, c.time);
         host_.ClearCalls();
-        EXPECT_EQ(device_.RunSchedule(1, schedule, &host_.Callbacks()), c.evaluated) << c.name;
+        EXPECT_EQ(BACnetScheduleObjects::RunSchedule(device_, 1, schedule, &host_.Callbacks()), c.evaluated) << c.name;
         const std::string value =
             schedule->GetPresentValue() == nullptr ? "none" : EncodeValue(*schedule->GetPresentValue()).hex;
         EXPECT_EQ(value, c.value) << c.name;
         EXPECT_EQ(host_.CallsStartingWith("SetReal").size(), c.evaluated ? 1u : 0u) << c.name;
     }
-    EXPECT_FALSE(device_.RunSchedule(1, nullptr, &host_.Callbacks()));
-    EXPECT_FALSE(device_.RunSchedule(1, device_.GetSchedule(1), nullptr));
+    EXPECT_FALSE(BACnetScheduleObjects::RunSchedule(device_, 1, nullptr, &host_.Callbacks()));
+    EXPECT_FALSE(
+        BACnetScheduleObjects::RunSchedule(device_, 1, BACnetScheduleObjects::GetSchedule(device_, 1), nullptr));
 }
 
 TEST_F(ScheduleRun, StatesComeAndGoWithTheirObjects) {
-    EXPECT_NE(device_.GetSchedule(1), nullptr);
-    EXPECT_EQ(device_.GetCalendar(2), nullptr);
+    EXPECT_NE(BACnetScheduleObjects::GetSchedule(device_, 1), nullptr);
+    EXPECT_EQ(BACnetScheduleObjects::GetCalendar(device_, 2), nullptr);
     EXPECT_TRUE(device_.DeleteObject(Id(ObjectType::kSchedule, 1)));
-    EXPECT_EQ(device_.GetSchedule(1), nullptr);
+    EXPECT_EQ(BACnetScheduleObjects::GetSchedule(device_, 1), nullptr);
     EXPECT_TRUE(device_.AddObject(Id(ObjectType::kSchedule, 1)));
-    ASSERT_NE(device_.GetSchedule(1), nullptr);
-    EXPECT_EQ(device_.GetSchedule(1)->GetPriorityForWriting(), 16);  // a new state
+    ASSERT_NE(BACnetScheduleObjects::GetSchedule(device_, 1), nullptr);
+    EXPECT_EQ(BACnetScheduleObjects::GetSchedule(device_, 1)->GetPriorityForWriting(), 16);  // a new state
     device_.Reset();
-    EXPECT_EQ(device_.GetCalendar(1), nullptr);
+    EXPECT_EQ(BACnetScheduleObjects::GetCalendar(device_, 1), nullptr);
 }
 
 }  // namespace

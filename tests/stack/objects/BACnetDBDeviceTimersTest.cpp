@@ -12,8 +12,10 @@
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/interface/BACnetInterface.h"
 #include "stack/network/BACnetNetworkParameters.h"
+#include "stack/objects/BACnetProgramObjects.h"
 #include "stack/objects/BACnetStackProgram.h"
 #include "stack/objects/BACnetStackTimer.h"
+#include "stack/objects/BACnetTimerObjects.h"
 #include "stack/services/BACnetBusinessLogic.h"
 #include "tests/stack/support/CodecCheck.h"
 #include "tests/stack/support/FakePropertyHost.h"
@@ -99,7 +101,7 @@ protected:
              {Property::kPresentValue, Property::kTimerRunning, Property::kTimerState, Property::kDefaultTimeout}) {
             EXPECT_TRUE(Device()->SetPropertyWritable(timer, property, true));
         }
-        BACnetStackTimer* state = Device()->GetTimer(instance);
+        BACnetStackTimer* state = BACnetTimerObjects::Get(*Device(), instance);
         EXPECT_NE(state, nullptr);
         state->SetTargets({{4194303, ObjectType::kAnalogValue, 1, Property::kPresentValue, false, 0}});
         EXPECT_TRUE(state->SetPriorityForWriting(8));
@@ -158,7 +160,7 @@ protected:
 
 TEST_F(DeviceTimers, AddedObjectsHaveTheirStateUntilTheyGo) {
     ASSERT_TRUE(Device()->AddObject(Id(ObjectType::kProgram, 4)));
-    ASSERT_NE(Device()->GetProgram(4), nullptr);
+    ASSERT_NE(BACnetProgramObjects::Get(*Device(), 4), nullptr);
     EXPECT_EQ(ReadTimer(Property::kTimerState), "91 00");
     EXPECT_EQ(ReadTimer(Property::kTimerRunning), "10");
     EXPECT_EQ(ReadTimer(Property::kPresentValue), "21 00");
@@ -168,12 +170,12 @@ TEST_F(DeviceTimers, AddedObjectsHaveTheirStateUntilTheyGo) {
     EXPECT_EQ(ReadTimer(Property::kObjectName), "75 0A 00 75 6E 64 65 66 69 6E 65 64");
     EXPECT_TRUE(Device()->DeleteObject(Id(ObjectType::kTimer, 1)));
     EXPECT_TRUE(Device()->DeleteObject(Id(ObjectType::kProgram, 4)));
-    EXPECT_EQ(Device()->GetTimer(1), nullptr);
-    EXPECT_EQ(Device()->GetProgram(4), nullptr);
+    EXPECT_EQ(BACnetTimerObjects::Get(*Device(), 1), nullptr);
+    EXPECT_EQ(BACnetProgramObjects::Get(*Device(), 4), nullptr);
     BACnetDBDevice* device = Device();
     ASSERT_TRUE(device->AddObject(Id(ObjectType::kTimer, 2)));
     device->Reset();
-    EXPECT_EQ(device->GetTimer(2), nullptr);
+    EXPECT_EQ(BACnetTimerObjects::Get(*device, 2), nullptr);
 }
 
 // A timer started by a write counts down with the loop, writes its start
@@ -334,7 +336,7 @@ TEST_F(DeviceTimers, WritesNeedTheSystemTime) {
 // A target that is the timer itself restarts it: the restart is reported,
 // but its own entry is not written in the middle of the first writes.
 TEST_F(DeviceTimers, ATimerThatWritesItselfDoesNotLoop) {
-    BACnetStackTimer* timer = Device()->GetTimer(1);
+    BACnetStackTimer* timer = BACnetTimerObjects::Get(*Device(), 1);
     timer->SetTargets({{4194303, ObjectType::kTimer, 1, Property::kPresentValue, false, 0}});
     const auto restart = DecodedWhole<BACnetTimerStateChangeValue>("22 03 E8");  // Unsigned 1000
     ASSERT_TRUE(timer->SetStateChangeValue(BACnetTimerTransition::kIdleToRunning, restart));

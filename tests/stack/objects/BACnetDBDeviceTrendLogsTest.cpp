@@ -22,6 +22,7 @@
 #include "stack/network/BACnetNetworkParameters.h"
 #include "stack/objects/BACnetStackTrendLog.h"
 #include "stack/objects/BACnetStackTrendLogMultiple.h"
+#include "stack/objects/BACnetTrendLogObjects.h"
 #include "stack/parameters/BACnetReadRangeACK.h"
 #include "stack/parameters/BACnetReadRangeRequest.h"
 #include "stack/services/BACnetReadRangeProcessor.h"
@@ -98,7 +99,7 @@ protected:
                    FakePropertyHost::UInt{intervalSeconds * 100});
         host_.Hold(ObjectType::kTrendLog, instance, Property::kLoggingType, FakePropertyHost::Enum{loggingType});
         EXPECT_TRUE(Device()->AddObject(Id(ObjectType::kTrendLog, instance)));
-        BACnetStackTrendLog* log = Device()->GetTrendLog(instance);
+        BACnetStackTrendLog* log = BACnetTrendLogObjects::GetTrendLog(*Device(), instance);
         EXPECT_NE(log, nullptr);
         if (log != nullptr) {
             log->SetLogDeviceObjectProperty(reference);
@@ -202,7 +203,8 @@ TEST_F(TrendLogBed, AChangeOfValueLogRecordsWhenTheHostReportsAChangeBeyondTheIn
         BACnetDeviceObjectPropertyReference(ObjectType::kAnalogValue, 1, Property::kPresentValue, false, 0, true, 77));
     ASSERT_NE(log, nullptr);
     std::vector<BACnetStackTrendLog*> monitoring;
-    Device()->GetTrendLogsMonitoringProperty(monitoring, Id(ObjectType::kAnalogValue, 1), Property::kPresentValue);
+    BACnetTrendLogObjects::GetTrendLogsMonitoringProperty(*Device(), monitoring, Id(ObjectType::kAnalogValue, 1),
+                                                          Property::kPresentValue);
     EXPECT_EQ(monitoring, std::vector<BACnetStackTrendLog*>{log});
 
     PassAt(kStart);  // the polled log takes its first record
@@ -222,7 +224,7 @@ TEST_F(TrendLogBed, ATrendLogMultipleRecordsEveryReferenceWhenDue) {
     host_.Hold(ObjectType::kTrendLogMultiple, 1, Property::kEnable, true);
     host_.Hold(ObjectType::kTrendLogMultiple, 1, Property::kLogInterval, FakePropertyHost::UInt{6000});
     ASSERT_TRUE(Device()->AddObject(Id(ObjectType::kTrendLogMultiple, 1)));
-    BACnetStackTrendLogMultiple* log = Device()->GetTrendLogMultiple(1);
+    BACnetStackTrendLogMultiple* log = BACnetTrendLogObjects::GetTrendLogMultiple(*Device(), 1);
     ASSERT_NE(log, nullptr);
     log->SetLogDeviceObjectPropertyList({Reference(ObjectType::kAnalogValue, 1, Property::kPresentValue),
                                          Reference(ObjectType::kAnalogValue, 2, Property::kPresentValue)});
@@ -254,31 +256,31 @@ TEST_F(TrendLogBed, RecordsHoldTheErrorOfAReadAndRemoteReferencesAreRefused) {
     BACnetStackTrendLog* log = AddTrendLog(1, BACnetStackTrendLogBase::kPolled, 60, 100,
                                            Reference(ObjectType::kAnalogValue, 9, Property::kPresentValue));
     ASSERT_NE(log, nullptr);
-    EXPECT_TRUE(Device()->RunTrendLog(log, kStart, 0, &Callbacks()));
+    EXPECT_TRUE(BACnetTrendLogObjects::RunTrendLog(*Device(), log, kStart, 0, &Callbacks()));
     ASSERT_EQ(log->GetRecordCount(), 1U);
     EXPECT_EQ(log->GetLogBuffer().At(0).GetLogDatum().GetChoice(), BACnetLogDatum::kFailure);
 
     log->SetLogDeviceObjectProperty(
         BACnetDeviceObjectPropertyReference(ObjectType::kAnalogValue, 1, Property::kPresentValue, false, 0, true, 77));
     ZyrTest::StackLogCapture lines;
-    EXPECT_FALSE(Device()->RunTrendLog(log, kStart + 1, 0, &Callbacks()));
+    EXPECT_FALSE(BACnetTrendLogObjects::RunTrendLog(*Device(), log, kStart + 1, 0, &Callbacks()));
     EXPECT_TRUE(lines.Contains("does not support trend logs of remote device objects")) << lines.Text();
     // A reference naming this device is read here.
     log->SetLogDeviceObjectProperty(BACnetDeviceObjectPropertyReference(
         ObjectType::kAnalogValue, 1, Property::kPresentValue, false, 0, true, kDevice));
-    EXPECT_TRUE(Device()->RunTrendLog(log, kStart + 2, 0, &Callbacks()));
-    EXPECT_FALSE(Device()->RunTrendLog(log, 0, 0, &Callbacks()));
+    EXPECT_TRUE(BACnetTrendLogObjects::RunTrendLog(*Device(), log, kStart + 2, 0, &Callbacks()));
+    EXPECT_FALSE(BACnetTrendLogObjects::RunTrendLog(*Device(), log, 0, 0, &Callbacks()));
     EXPECT_EQ(Reals(*log), (std::vector<float>{-1.0F, 20.0F}));
 
     // A Trend Log Multiple of three, the second missing: one record of three,
     // the second a failure.
     ASSERT_TRUE(Device()->AddObject(Id(ObjectType::kTrendLogMultiple, 1)));
-    BACnetStackTrendLogMultiple* multiple = Device()->GetTrendLogMultiple(1);
+    BACnetStackTrendLogMultiple* multiple = BACnetTrendLogObjects::GetTrendLogMultiple(*Device(), 1);
     ASSERT_NE(multiple, nullptr);
     multiple->SetLogDeviceObjectPropertyList({Reference(ObjectType::kAnalogValue, 1, Property::kPresentValue),
                                               Reference(ObjectType::kAnalogValue, 9, Property::kPresentValue),
                                               Reference(ObjectType::kAnalogValue, 2, Property::kPresentValue)});
-    EXPECT_TRUE(Device()->RunTrendLogMultiple(multiple, kStart, 0, &Callbacks()));
+    EXPECT_TRUE(BACnetTrendLogObjects::RunTrendLogMultiple(*Device(), multiple, kStart, 0, &Callbacks()));
     ASSERT_EQ(multiple->GetRecordCount(), 1U);
     const BACnetLogData* data = multiple->GetLogBuffer().At(0).GetLogData();
     ASSERT_NE(data, nullptr);
@@ -418,7 +420,7 @@ TEST_F(TrendLogBed, SettingTheClockLeavesATimeChangeRecordInEveryLog) {
     BACnetStackTrendLog* log = AddTrendLog(1, BACnetStackTrendLogBase::kPolled, 3600, 10,
                                            Reference(ObjectType::kAnalogValue, 1, Property::kPresentValue));
     ASSERT_TRUE(Device()->AddObject(Id(ObjectType::kTrendLogMultiple, 1)));
-    BACnetStackTrendLogMultiple* multiple = Device()->GetTrendLogMultiple(1);
+    BACnetStackTrendLogMultiple* multiple = BACnetTrendLogObjects::GetTrendLogMultiple(*Device(), 1);
     ASSERT_NE(log, nullptr);
     ASSERT_NE(multiple, nullptr);
     // 2026-01-01 12:05:00, five minutes after the host's clock.

@@ -1,13 +1,13 @@
-// BACnetDBDevice: the Trend Log and Trend Log Multiple objects of a device
-// and their steps in the device loop. Each has its run-time state from the
-// moment it is added; the device reads the properties they log through its
-// own read path, answers their properties and Log_Buffer from the state, and
-// logs when a log is due (by its interval or a trigger), on a reported
+// The Trend Log and Trend Log Multiple objects of a device and their steps in the device loop. Each has its run-time
+// state from the moment it is added; the device reads the properties they log through its own read path, answers their
+// properties and Log_Buffer from the state, and logs when a log is due (by its interval or a trigger), on a reported
 // change and on a clock change.
 //
 // A log is stepped only when it is due: a polled log at its next sample
 // time, any log after a write to it or a jump of the host's clock. A log
 // that only a trigger or a reported change can make due arms nothing.
+
+#include "stack/objects/BACnetTrendLogObjects.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/datatypes/BACnetDeviceObjectPropertyReference.h"
@@ -101,19 +101,21 @@ bool IsProtocolError(const BACnetStackErrorContainer& error) {
 
 }  // namespace
 
-void BACnetDBDevice::CreateTrendLogState(std::uint32_t objectIdentifier) {
-    const std::uint16_t objectType = ObjectTypeOf(objectIdentifier);
-    const std::uint32_t instance = InstanceOf(objectIdentifier);
-    BACnetStackCallbackTable* callbacks = stackInterface_ != nullptr ? stackInterface_->GetCallbacks() : nullptr;
-    const BACnetStackTrendLogBase::Settings settings = HostSettings(callbacks, deviceInstance_, objectType, instance);
+void BACnetTrendLogObjects::CreateState(BACnetDBDevice& device, std::uint32_t objectIdentifier) const {
+    const std::uint16_t objectType = BACnetDBDevice::ObjectTypeOf(objectIdentifier);
+    const std::uint32_t instance = BACnetDBDevice::InstanceOf(objectIdentifier);
+    BACnetStackCallbackTable* callbacks =
+        device.GetStackInterface() != nullptr ? device.GetStackInterface()->GetCallbacks() : nullptr;
+    const BACnetStackTrendLogBase::Settings settings =
+        HostSettings(callbacks, device.GetDeviceInstance(), objectType, instance);
     BACnetStackTrendLogBase* state = nullptr;
     if (objectType == ObjectType::kTrendLog) {
         auto* log = new (std::nothrow) BACnetStackTrendLog(settings);
         float increment = 0.0F;
         std::uint32_t errorCode = BACnetErrorCode::kSuccess;
         if (log != nullptr && callbacks != nullptr && callbacks->CallbackGetPropertyReal != nullptr &&
-            callbacks->CallbackGetPropertyReal(deviceInstance_, objectType, instance, Property::kClientCovIncrement,
-                                               &increment, false, 0, &errorCode) &&
+            callbacks->CallbackGetPropertyReal(device.GetDeviceInstance(), objectType, instance,
+                                               Property::kClientCovIncrement, &increment, false, 0, &errorCode) &&
             increment >= 0.0F) {
             log->SetClientCovIncrement(increment);
         }
@@ -125,36 +127,40 @@ void BACnetDBDevice::CreateTrendLogState(std::uint32_t objectIdentifier) {
         BACNET_LOG_ERROR("no memory for the state of trend log [%u]", instance);
         return;
     }
-    SetObjectStateAndTakeControl(objectIdentifier, state);
+    device.SetObjectStateAndTakeControl(objectIdentifier, state);
 }
 
-BACnetStackTrendLog* BACnetDBDevice::GetTrendLog(std::uint32_t instance) const {
-    return dynamic_cast<BACnetStackTrendLog*>(GetObjectState(MakeObjectIdentifier(ObjectType::kTrendLog, instance)));
+BACnetStackTrendLog* BACnetTrendLogObjects::GetTrendLog(const BACnetDBDevice& device, std::uint32_t instance) {
+    return dynamic_cast<BACnetStackTrendLog*>(
+        device.GetObjectState(BACnetDBDevice::MakeObjectIdentifier(ObjectType::kTrendLog, instance)));
 }
 
-BACnetStackTrendLogMultiple* BACnetDBDevice::GetTrendLogMultiple(std::uint32_t instance) const {
+BACnetStackTrendLogMultiple* BACnetTrendLogObjects::GetTrendLogMultiple(const BACnetDBDevice& device,
+                                                                        std::uint32_t instance) {
     return dynamic_cast<BACnetStackTrendLogMultiple*>(
-        GetObjectState(MakeObjectIdentifier(ObjectType::kTrendLogMultiple, instance)));
+        device.GetObjectState(BACnetDBDevice::MakeObjectIdentifier(ObjectType::kTrendLogMultiple, instance)));
 }
 
-bool BACnetDBDevice::SetTrendLogDeviceObjectProperty(std::uint32_t instance, std::uint16_t objectType,
-                                                     std::uint32_t objectInstance, std::uint32_t propertyIdentifier) {
-    BACnetStackTrendLog* log = GetTrendLog(instance);
+bool BACnetTrendLogObjects::SetTrendLogDeviceObjectProperty(BACnetDBDevice& device, std::uint32_t instance,
+                                                            std::uint16_t objectType, std::uint32_t objectInstance,
+                                                            std::uint32_t propertyIdentifier) {
+    BACnetStackTrendLog* log = GetTrendLog(device, instance);
     BACnetDeviceObjectPropertyReference reference;
     if (log == nullptr || !reference.SetDeviceObjectPropertyReference(objectType, objectInstance, propertyIdentifier,
                                                                       false, 0, false, 0)) {
         return false;
     }
     log->SetLogDeviceObjectProperty(reference);
-    SetObjectStateDueNow(MakeObjectIdentifier(ObjectType::kTrendLog, instance));
+    device.SetObjectStateDueNow(BACnetDBDevice::MakeObjectIdentifier(ObjectType::kTrendLog, instance));
     return true;
 }
 
-bool BACnetDBDevice::SetTrendLogMultipleDeviceObjectProperties(std::uint32_t instance, const std::uint16_t* objectTypes,
-                                                               const std::uint32_t* objectInstances,
-                                                               const std::uint32_t* propertyIdentifiers,
-                                                               std::uint16_t count) {
-    BACnetStackTrendLogMultiple* log = GetTrendLogMultiple(instance);
+bool BACnetTrendLogObjects::SetTrendLogMultipleDeviceObjectProperties(BACnetDBDevice& device, std::uint32_t instance,
+                                                                      const std::uint16_t* objectTypes,
+                                                                      const std::uint32_t* objectInstances,
+                                                                      const std::uint32_t* propertyIdentifiers,
+                                                                      std::uint16_t count) {
+    BACnetStackTrendLogMultiple* log = GetTrendLogMultiple(device, instance);
     if (log == nullptr ||
         (count != 0 && (objectTypes == nullptr || objectInstances == nullptr || propertyIdentifiers == nullptr))) {
         return false;
@@ -167,49 +173,54 @@ bool BACnetDBDevice::SetTrendLogMultipleDeviceObjectProperties(std::uint32_t ins
         }
     }
     log->SetLogDeviceObjectPropertyList(std::move(references));
-    SetObjectStateDueNow(MakeObjectIdentifier(ObjectType::kTrendLogMultiple, instance));
+    device.SetObjectStateDueNow(BACnetDBDevice::MakeObjectIdentifier(ObjectType::kTrendLogMultiple, instance));
     return true;
 }
 
 template <class Visit>
-void BACnetDBDevice::VisitTrendLogsMonitoringProperty(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                                      Visit&& visit) const {
-    for (const auto& [logIdentifier, state] : GetObjectStatesOfType(ObjectType::kTrendLog)) {
+void BACnetTrendLogObjects::VisitTrendLogsMonitoringProperty(const BACnetDBDevice& device,
+                                                             std::uint32_t objectIdentifier,
+                                                             std::uint32_t propertyIdentifier, Visit&& visit) {
+    for (const auto& [logIdentifier, state] : device.GetObjectStatesOfType(ObjectType::kTrendLog)) {
         auto* log = dynamic_cast<BACnetStackTrendLog*>(state.get());
         if (log == nullptr || log->GetLoggingType() != BACnetStackTrendLogBase::kCov) {
             continue;
         }
         const BACnetDeviceObjectPropertyReference& reference = log->GetLogDeviceObjectProperty();
-        if (!reference.IsValid() || (reference.HasDeviceIdentifier() &&
-                                     reference.GetDeviceIdentifier().GetObjectInstance() != deviceInstance_)) {
+        if (!reference.IsValid() ||
+            (reference.HasDeviceIdentifier() &&
+             reference.GetDeviceIdentifier().GetObjectInstance() != device.GetDeviceInstance())) {
             continue;
         }
         const BACnetPrimitiveObjectIdentifier& object = reference.GetObjectIdentifier();
-        if (MakeObjectIdentifier(object.GetObjectType(), object.GetObjectInstance()) == objectIdentifier &&
+        if (BACnetDBDevice::MakeObjectIdentifier(object.GetObjectType(), object.GetObjectInstance()) ==
+                objectIdentifier &&
             reference.GetPropertyIdentifier().GetValue() == propertyIdentifier) {
             visit(logIdentifier, *log);
         }
     }
 }
 
-void BACnetDBDevice::GetTrendLogsMonitoringProperty(std::vector<BACnetStackTrendLog*>& out,
-                                                    std::uint32_t objectIdentifier,
-                                                    std::uint32_t propertyIdentifier) const {
-    VisitTrendLogsMonitoringProperty(objectIdentifier, propertyIdentifier,
+void BACnetTrendLogObjects::GetTrendLogsMonitoringProperty(const BACnetDBDevice& device,
+                                                           std::vector<BACnetStackTrendLog*>& out,
+                                                           std::uint32_t objectIdentifier,
+                                                           std::uint32_t propertyIdentifier) {
+    VisitTrendLogsMonitoringProperty(device, objectIdentifier, propertyIdentifier,
                                      [&out](std::uint32_t, BACnetStackTrendLog& log) { out.push_back(&log); });
 }
 
-bool BACnetDBDevice::ReadLoggedProperty(const BACnetDeviceObjectPropertyReference& reference,
-                                        BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer& error,
-                                        BACnetAbstractSyntaxType& value) {
+bool BACnetTrendLogObjects::ReadLoggedProperty(BACnetDBDevice& device,
+                                               const BACnetDeviceObjectPropertyReference& reference,
+                                               BACnetStackCallbackTable* callbacks, BACnetStackErrorContainer& error,
+                                               BACnetAbstractSyntaxType& value) {
     const BACnetPrimitiveObjectIdentifier& object = reference.GetObjectIdentifier();
-    return PropertyAccess().GetProperty(
-        this, object.GetObjectType(), object.GetObjectInstance(), reference.GetPropertyIdentifier().GetValue(),
+    return device.PropertyAccess().GetProperty(
+        &device, object.GetObjectType(), object.GetObjectInstance(), reference.GetPropertyIdentifier().GetValue(),
         reference.HasArrayIndex(), reference.GetPropertyArrayIndex().GetValue(), callbacks, &error, &value, nullptr);
 }
 
-bool BACnetDBDevice::RunTrendLog(BACnetStackTrendLog* log, std::uint64_t currentTime, std::int32_t utcOffset,
-                                 BACnetStackCallbackTable* callbacks) {
+bool BACnetTrendLogObjects::RunTrendLog(BACnetDBDevice& device, BACnetStackTrendLog* log, std::uint64_t currentTime,
+                                        std::int32_t utcOffset, BACnetStackCallbackTable* callbacks) {
     if (const char* missing = MissingRunArgument(log != nullptr, "trend log does not exist", currentTime, callbacks)) {
         BACNET_LOG_ERROR("%s", missing);
         return false;
@@ -219,7 +230,8 @@ bool BACnetDBDevice::RunTrendLog(BACnetStackTrendLog* log, std::uint64_t current
         BACNET_LOG_ERROR("logDeviceObjectProperty is not valid");
         return false;
     }
-    if (reference.HasDeviceIdentifier() && reference.GetDeviceIdentifier().GetObjectInstance() != deviceInstance_) {
+    if (reference.HasDeviceIdentifier() &&
+        reference.GetDeviceIdentifier().GetObjectInstance() != device.GetDeviceInstance()) {
         BACNET_LOG_ERROR(
             "PANIC - Feature not yet implemented, Zyr BACnet Stack does not support trend logs of remote device "
             "objects");
@@ -227,7 +239,7 @@ bool BACnetDBDevice::RunTrendLog(BACnetStackTrendLog* log, std::uint64_t current
     }
     BACnetStackErrorContainer error;
     BACnetAbstractSyntaxType value;
-    if (!ReadLoggedProperty(reference, callbacks, error, value)) {
+    if (!ReadLoggedProperty(device, reference, callbacks, error, value)) {
         if (!IsProtocolError(error)) {
             BACNET_LOG_ERROR("Error occurred when trying to get the value that cannot be logged");
             return false;
@@ -241,16 +253,17 @@ bool BACnetDBDevice::RunTrendLog(BACnetStackTrendLog* log, std::uint64_t current
     }
     if (log->GetLoggingType() == BACnetStackTrendLogBase::kCov) {
         const BACnetPrimitiveObjectIdentifier& object = reference.GetObjectIdentifier();
-        const std::uint32_t monitored = MakeObjectIdentifier(object.GetObjectType(), object.GetObjectInstance());
+        const std::uint32_t monitored =
+            BACnetDBDevice::MakeObjectIdentifier(object.GetObjectType(), object.GetObjectInstance());
         float increment = 0.0F;
         bool hasIncrement = false;
-        if (IsPropertyEnabled(monitored, Property::kCovIncrement)) {
+        if (device.IsPropertyEnabled(monitored, Property::kCovIncrement)) {
             BACnetStackErrorContainer incrementError;
             BACnetAbstractSyntaxType incrementValue;
             BACnetAbstractSyntaxType scratch;
-            if (PropertyAccess().GetProperty(this, object.GetObjectType(), object.GetObjectInstance(),
-                                             Property::kCovIncrement, false, 0, callbacks, &incrementError,
-                                             &incrementValue, nullptr)) {
+            if (device.PropertyAccess().GetProperty(&device, object.GetObjectType(), object.GetObjectInstance(),
+                                                    Property::kCovIncrement, false, 0, callbacks, &incrementError,
+                                                    &incrementValue, nullptr)) {
                 if (const auto* real = dynamic_cast<const BACnetPrimitiveREAL*>(
                         incrementValue.GetOrDecodePrimitiveByDatatype(BACnetStackDatatype::kReal, &scratch))) {
                     increment = real->GetValue();
@@ -270,8 +283,9 @@ bool BACnetDBDevice::RunTrendLog(BACnetStackTrendLog* log, std::uint64_t current
     return true;
 }
 
-bool BACnetDBDevice::RunTrendLogMultiple(BACnetStackTrendLogMultiple* log, std::uint64_t currentTime,
-                                         std::int32_t utcOffset, BACnetStackCallbackTable* callbacks) {
+bool BACnetTrendLogObjects::RunTrendLogMultiple(BACnetDBDevice& device, BACnetStackTrendLogMultiple* log,
+                                                std::uint64_t currentTime, std::int32_t utcOffset,
+                                                BACnetStackCallbackTable* callbacks) {
     if (const char* missing =
             MissingRunArgument(log != nullptr, "trend log multiple does not exist", currentTime, callbacks)) {
         BACNET_LOG_ERROR("%s", missing);
@@ -286,7 +300,8 @@ bool BACnetDBDevice::RunTrendLogMultiple(BACnetStackTrendLogMultiple* log, std::
         return false;
     }
     for (const BACnetDeviceObjectPropertyReference& reference : log->GetLogDeviceObjectPropertyList()) {
-        if (reference.HasDeviceIdentifier() && reference.GetDeviceIdentifier().GetObjectInstance() != deviceInstance_) {
+        if (reference.HasDeviceIdentifier() &&
+            reference.GetDeviceIdentifier().GetObjectInstance() != device.GetDeviceInstance()) {
             BACNET_LOG_ERROR(
                 "PANIC - Feature not yet implemented, Zyr BACnet Stack does not support trend log multiples of remote "
                 "device objects");
@@ -298,7 +313,7 @@ bool BACnetDBDevice::RunTrendLogMultiple(BACnetStackTrendLogMultiple* log, std::
         const unsigned property = reference.GetPropertyIdentifier().GetValue();
         BACnetStackErrorContainer error;
         BACnetAbstractSyntaxType value;
-        if (ReadLoggedProperty(reference, callbacks, error, value)) {
+        if (ReadLoggedProperty(device, reference, callbacks, error, value)) {
             auto* item = new (std::nothrow) BACnetSingleLogData(value);
             if (item == nullptr || !record->InsertSingleLogDataAndTakeControl(item)) {
                 delete item;
@@ -334,112 +349,111 @@ bool BACnetDBDevice::RunTrendLogMultiple(BACnetStackTrendLogMultiple* log, std::
     return true;
 }
 
-void BACnetDBDevice::LogChangeOfValue(BACnetStackCallbackTable* callbacks, std::uint32_t objectIdentifier,
-                                      std::uint32_t propertyIdentifier, std::vector<std::uint32_t>& changedLogs) {
+void BACnetTrendLogObjects::LogChangeOfValue(BACnetDBDevice& device, BACnetStackCallbackTable* callbacks,
+                                             std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
+                                             std::vector<std::uint32_t>& changedLogs) {
     if (callbacks == nullptr || callbacks->CallbackGetSystemTime == nullptr) {
         return;
     }
     // The clock and the offset are read once, and only when a log watches.
     std::optional<std::uint64_t> currentTime;
     std::int32_t utcOffset = 0;
-    VisitTrendLogsMonitoringProperty(
-        objectIdentifier, propertyIdentifier, [&](std::uint32_t logIdentifier, BACnetStackTrendLog& log) {
-            if (!currentTime.has_value()) {
-                currentTime = callbacks->CallbackGetSystemTime();
-                utcOffset = GetUtcOffset(callbacks);
-            }
-            if (!log.GetEnable() || !log.IsWithinStartAndStop(*currentTime, utcOffset)) {
-                return;
-            }
-            const std::uint32_t before = log.GetTotalRecordCount();
-            if (!RunTrendLog(&log, *currentTime, utcOffset, callbacks)) {
-                BACNET_LOG_ERROR("Error occurred when trying to log a record");
-            }
-            if (log.GetTotalRecordCount() != before) {
-                changedLogs.push_back(logIdentifier);
-            }
-        });
+    VisitTrendLogsMonitoringProperty(device, objectIdentifier, propertyIdentifier,
+                                     [&](std::uint32_t logIdentifier, BACnetStackTrendLog& log) {
+                                         if (!currentTime.has_value()) {
+                                             currentTime = callbacks->CallbackGetSystemTime();
+                                             utcOffset = device.GetUtcOffset(callbacks);
+                                         }
+                                         if (!log.GetEnable() || !log.IsWithinStartAndStop(*currentTime, utcOffset)) {
+                                             return;
+                                         }
+                                         const std::uint32_t before = log.GetTotalRecordCount();
+                                         if (!RunTrendLog(device, &log, *currentTime, utcOffset, callbacks)) {
+                                             BACNET_LOG_ERROR("Error occurred when trying to log a record");
+                                         }
+                                         if (log.GetTotalRecordCount() != before) {
+                                             changedLogs.push_back(logIdentifier);
+                                         }
+                                     });
 }
 
-void BACnetDBDevice::LogTimeChange(BACnetStackCallbackTable* callbacks, std::uint64_t currentTime, float change) {
-    const std::int32_t utcOffset = GetUtcOffset(callbacks);
-    for (const auto& [objectIdentifier, state] : GetObjectStatesOfType(ObjectType::kTrendLog)) {
+void BACnetTrendLogObjects::LogTimeChange(BACnetDBDevice& device, BACnetStackCallbackTable* callbacks,
+                                          std::uint64_t currentTime, float change) {
+    const std::int32_t utcOffset = device.GetUtcOffset(callbacks);
+    for (const auto& [objectIdentifier, state] : device.GetObjectStatesOfType(ObjectType::kTrendLog)) {
         auto* log = dynamic_cast<BACnetStackTrendLog*>(state.get());
         if (log == nullptr || !log->InsertLogRecord(currentTime, BACnetLogDatum(change, BACnetLogDatum::kTimeChange),
                                                     nullptr, utcOffset)) {
-            BACNET_LOG_ERROR("failed to log the time change in trendLog %u", InstanceOf(objectIdentifier));
+            BACNET_LOG_ERROR("failed to log the time change in trendLog %u",
+                             BACnetDBDevice::InstanceOf(objectIdentifier));
         }
     }
-    for (const auto& [objectIdentifier, state] : GetObjectStatesOfType(ObjectType::kTrendLogMultiple)) {
+    for (const auto& [objectIdentifier, state] : device.GetObjectStatesOfType(ObjectType::kTrendLogMultiple)) {
         auto* log = dynamic_cast<BACnetStackTrendLogMultiple*>(state.get());
         if (log == nullptr ||
             !log->InsertLogRecordAndTakeControl(currentTime, new (std::nothrow) BACnetLogData(change), utcOffset)) {
-            BACNET_LOG_ERROR("failed to log the time change in trendLogMultiple %u", InstanceOf(objectIdentifier));
+            BACNET_LOG_ERROR("failed to log the time change in trendLogMultiple %u",
+                             BACnetDBDevice::InstanceOf(objectIdentifier));
         }
     }
 }
 
-std::optional<bool> BACnetDBDevice::GetTrendLogValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                                     bool useArrayIndex, std::uint32_t arrayIndex,
-                                                     BACnetStackErrorContainer* errorContainer,
-                                                     BACnetAbstractSyntaxType* value) const {
-    const bool single = ObjectTypeOf(objectIdentifier) == ObjectType::kTrendLog;
-    const BACnetStackObjectState* state = GetObjectState(objectIdentifier);
+std::optional<bool> BACnetTrendLogObjects::ReadProperty(BACnetDBDevice& device, const BACnetPropertyRead& read) const {
+    const bool single = BACnetDBDevice::ObjectTypeOf(read.objectIdentifier) == ObjectType::kTrendLog;
+    const BACnetStackObjectState* state = device.GetObjectState(read.objectIdentifier);
     const auto* log = dynamic_cast<const BACnetStackTrendLogBase*>(state);
     if (log == nullptr) {
         BACNET_LOG_ERROR_IN("GetGeneratedPropertyValue", "%s",
                             single ? "did not find the trend log" : "did not find the trend log multiple");
-        errorContainer->SetAbort(BACnetAbortReasonCode::kOther);
+        read.error->SetAbort(BACnetAbortReasonCode::kOther);
         return false;
     }
-    if (log->GetProperty(propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value)) {
+    if (log->GetProperty(read.property, read.useArrayIndex, read.arrayIndex, read.error, read.value)) {
         return true;
     }
-    if (errorContainer->IsSet()) {
+    if (read.error->IsSet()) {
         return false;
     }
     return std::nullopt;
 }
 
-std::optional<bool> BACnetDBDevice::SetTrendLogValue(std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-                                                     const BACnetAbstractSyntaxType* value,
-                                                     BACnetStackCallbackTable* callbacks,
-                                                     BACnetStackErrorContainer* errorContainer) {
-    auto* log = dynamic_cast<BACnetStackTrendLogBase*>(GetObjectState(objectIdentifier));
+std::optional<bool> BACnetTrendLogObjects::WriteProperty(BACnetDBDevice& device,
+                                                         const BACnetPropertyWrite& write) const {
+    auto* log = dynamic_cast<BACnetStackTrendLogBase*>(device.GetObjectState(write.objectIdentifier));
     if (log == nullptr) {
         BACNET_LOG_ERROR_IN("SetGeneratedPropertyValue", "trend log does not exist");
-        errorContainer->SetAbort(BACnetAbortReasonCode::kOther);
+        write.error->SetAbort(BACnetAbortReasonCode::kOther);
         return false;
     }
-    if (callbacks->CallbackGetSystemTime == nullptr) {
+    if (write.callbacks->CallbackGetSystemTime == nullptr) {
         BACNET_LOG_ERROR_IN("SetGeneratedPropertyValue", "get system time callback does not exist");
-        errorContainer->SetAbort(BACnetAbortReasonCode::kOther);
+        write.error->SetAbort(BACnetAbortReasonCode::kOther);
         return false;
     }
     const std::uint32_t before = log->GetTotalRecordCount();
-    if (!log->SetProperty(propertyIdentifier, value, callbacks->CallbackGetSystemTime(), GetUtcOffset(callbacks),
-                          errorContainer)) {
-        if (errorContainer->IsSet()) {
+    if (!log->SetProperty(write.property, write.value, write.callbacks->CallbackGetSystemTime(),
+                          device.GetUtcOffset(write.callbacks), write.error)) {
+        if (write.error->IsSet()) {
             return false;
         }
         return std::nullopt;
     }
-    if (propertyIdentifier == Property::kRecordCount) {
-        ResetBufferReadyCounts(objectIdentifier, before, log->GetTotalRecordCount());
+    if (write.property == Property::kRecordCount) {
+        device.ResetBufferReadyCounts(write.objectIdentifier, before, log->GetTotalRecordCount());
     }
     // What the write changed (Enable, the interval, a trigger) decides anew
     // when the log is next due.
-    SetObjectStateDueNow(objectIdentifier);
+    device.SetObjectStateDueNow(write.objectIdentifier);
     return true;
 }
 
-bool BACnetDBDevice::GetTrendLogListElementsForReadRange(std::uint16_t objectType, std::uint32_t instance,
-                                                         std::uint8_t rangeType, std::uint32_t reference,
-                                                         const BACnetDateTime* referenceTime, std::int16_t count,
-                                                         BACnetStackErrorContainer* errorContainer,
-                                                         BACnetReadRangeACK* ack) const {
-    const auto* log =
-        dynamic_cast<const BACnetStackTrendLogBase*>(GetObjectState(MakeObjectIdentifier(objectType, instance)));
+bool BACnetTrendLogObjects::GetListElementsForReadRange(const BACnetDBDevice& device, std::uint16_t objectType,
+                                                        std::uint32_t instance, std::uint8_t rangeType,
+                                                        std::uint32_t reference, const BACnetDateTime* referenceTime,
+                                                        std::int16_t count, BACnetStackErrorContainer* errorContainer,
+                                                        BACnetReadRangeACK* ack) {
+    const auto* log = dynamic_cast<const BACnetStackTrendLogBase*>(
+        device.GetObjectState(BACnetDBDevice::MakeObjectIdentifier(objectType, instance)));
     if (log == nullptr) {
         BACNET_LOG_ERROR_IN(
             "GetListElementsForReadRange", "%s",
@@ -449,20 +463,22 @@ bool BACnetDBDevice::GetTrendLogListElementsForReadRange(std::uint16_t objectTyp
     return log->HandleReadRangeRequest(rangeType, reference, referenceTime, count, errorContainer, ack);
 }
 
-void BACnetDBDevice::StepLog(std::uint32_t objectIdentifier, BACnetStackTrendLogBase& log, const LoopPass& pass) {
-    const std::int32_t utcOffset = GetUtcOffset(pass.callbacks);
+void BACnetTrendLogObjects::StepLog(BACnetDBDevice& device, std::uint32_t objectIdentifier,
+                                    BACnetStackTrendLogBase& log, const BACnetDeviceLoopPass& pass) {
+    const std::int32_t utcOffset = device.GetUtcOffset(pass.callbacks);
     if (log.IsLogDue(pass.currentTime, utcOffset)) {
         const std::uint32_t before = log.GetTotalRecordCount();
         auto* single = dynamic_cast<BACnetStackTrendLog*>(&log);
-        const bool logged = single != nullptr ? RunTrendLog(single, pass.currentTime, utcOffset, pass.callbacks)
-                                              : RunTrendLogMultiple(static_cast<BACnetStackTrendLogMultiple*>(&log),
-                                                                    pass.currentTime, utcOffset, pass.callbacks);
+        const bool logged = single != nullptr
+                                ? RunTrendLog(device, single, pass.currentTime, utcOffset, pass.callbacks)
+                                : RunTrendLogMultiple(device, static_cast<BACnetStackTrendLogMultiple*>(&log),
+                                                      pass.currentTime, utcOffset, pass.callbacks);
         if (!logged) {
             BACNET_LOG_ERROR_IN("Loop", "Error occurred when trying to log a record");
         }
         log.CancelTrigger();
         if (pass.changedLogs != nullptr && log.GetTotalRecordCount() != before) {
-            pass.changedLogs->push_back(BACnetChangedLog{deviceInstance_, objectIdentifier});
+            pass.changedLogs->push_back(BACnetChangedLog{device.GetDeviceInstance(), objectIdentifier});
         }
     }
     const std::optional<std::uint64_t> next = log.GetNextLogTime(pass.currentTime, utcOffset);
@@ -470,24 +486,39 @@ void BACnetDBDevice::StepLog(std::uint32_t objectIdentifier, BACnetStackTrendLog
         return;
     }
     if (*next <= pass.currentTime) {
-        SetObjectStateDueNow(objectIdentifier);
+        device.SetObjectStateDueNow(objectIdentifier);
     } else {
-        SetObjectStateDueAtSystemTime(objectIdentifier, *next);
+        device.SetObjectStateDueAtSystemTime(objectIdentifier, *next);
     }
 }
 
-void BACnetDBDevice::StepTrendLog(std::uint32_t objectIdentifier, BACnetStackObjectState* state, const LoopPass& pass) {
+void BACnetTrendLogObjects::Step(BACnetDBDevice& device, std::uint32_t objectIdentifier, BACnetStackObjectState* state,
+                                 const BACnetDeviceLoopPass& pass) const {
+    switch (BACnetDBDevice::ObjectTypeOf(objectIdentifier)) {
+        case BACnetObjectType::kTrendLog:
+            StepTrendLog(device, objectIdentifier, state, pass);
+            return;
+        case BACnetObjectType::kTrendLogMultiple:
+            StepTrendLogMultiple(device, objectIdentifier, state, pass);
+            return;
+        default:
+            return;
+    }
+}
+
+void BACnetTrendLogObjects::StepTrendLog(BACnetDBDevice& device, std::uint32_t objectIdentifier,
+                                         BACnetStackObjectState* state, const BACnetDeviceLoopPass& pass) {
     // A log whose object is not listed is not stepped.
     auto* log = dynamic_cast<BACnetStackTrendLog*>(state);
-    if (log != nullptr && ObjectExists(objectIdentifier)) {
-        StepLog(objectIdentifier, *log, pass);
+    if (log != nullptr && device.ObjectExists(objectIdentifier)) {
+        StepLog(device, objectIdentifier, *log, pass);
     }
 }
 
-void BACnetDBDevice::StepTrendLogMultiple(std::uint32_t objectIdentifier, BACnetStackObjectState* state,
-                                          const LoopPass& pass) {
+void BACnetTrendLogObjects::StepTrendLogMultiple(BACnetDBDevice& device, std::uint32_t objectIdentifier,
+                                                 BACnetStackObjectState* state, const BACnetDeviceLoopPass& pass) {
     if (auto* log = dynamic_cast<BACnetStackTrendLogMultiple*>(state)) {
-        StepLog(objectIdentifier, *log, pass);
+        StepLog(device, objectIdentifier, *log, pass);
     }
 }
 

@@ -1,10 +1,9 @@
-// BACnetDBDevice: the Averaging and Load Control objects of a device. Each
-// object gets its state when it is added, with what the host's get
-// callbacks give of its configuration; the state answers the properties it
-// holds and takes their writes, and the loop steps it when it is due: an
-// averaging at its next sample time, a load control at the start of a
-// pending shed and on every pass while a shed is active. A write makes the
-// object due at once.
+// The Averaging and Load Control objects of a device. Each object gets its state when it is added, with what the host's
+// get callbacks give of its configuration; the state answers the properties it holds and takes their writes, and the
+// loop steps it when it is due: an averaging at its next sample time, a load control at the start of a pending shed and
+// on every pass while a shed is active. A write makes the object due at once.
+
+#include "stack/objects/BACnetAveragingObjects.h"
 
 #include "stack/api/BACnetStackCallbackTable.h"
 #include "stack/datatypes/BACnetDeviceObjectPropertyReference.h"
@@ -120,22 +119,24 @@ std::optional<float> SampleOf(const BACnetAbstractSyntaxType& value) {
 
 }  // namespace
 
-BACnetStackAveraging* BACnetDBDevice::GetAveraging(std::uint32_t instance) const {
-    return dynamic_cast<BACnetStackAveraging*>(GetObjectState(MakeObjectIdentifier(ObjectType::kAveraging, instance)));
+BACnetStackAveraging* BACnetAveragingObjects::GetAveraging(const BACnetDBDevice& device, std::uint32_t instance) {
+    return dynamic_cast<BACnetStackAveraging*>(
+        device.GetObjectState(BACnetDBDevice::MakeObjectIdentifier(ObjectType::kAveraging, instance)));
 }
 
-BACnetStackLoadControl* BACnetDBDevice::GetLoadControl(std::uint32_t instance) const {
+BACnetStackLoadControl* BACnetAveragingObjects::GetLoadControl(const BACnetDBDevice& device, std::uint32_t instance) {
     return dynamic_cast<BACnetStackLoadControl*>(
-        GetObjectState(MakeObjectIdentifier(ObjectType::kLoadControl, instance)));
+        device.GetObjectState(BACnetDBDevice::MakeObjectIdentifier(ObjectType::kLoadControl, instance)));
 }
 
-void BACnetDBDevice::CreateAveragingOrLoadControlState(std::uint32_t objectIdentifier) {
-    const HostConfiguration host(stackInterface_ != nullptr ? stackInterface_->GetCallbacks() : nullptr,
-                                 deviceInstance_, objectIdentifier);
-    if (ObjectTypeOf(objectIdentifier) == ObjectType::kAveraging) {
+void BACnetAveragingObjects::CreateState(BACnetDBDevice& device, std::uint32_t objectIdentifier) const {
+    const HostConfiguration host(
+        device.GetStackInterface() != nullptr ? device.GetStackInterface()->GetCallbacks() : nullptr,
+        device.GetDeviceInstance(), objectIdentifier);
+    if (BACnetDBDevice::ObjectTypeOf(objectIdentifier) == ObjectType::kAveraging) {
         auto* averaging = new (std::nothrow) BACnetStackAveraging();
         if (averaging == nullptr) {
-            BACNET_LOG_ERROR("no memory for the state of Averaging [%u]", InstanceOf(objectIdentifier));
+            BACNET_LOG_ERROR("no memory for the state of Averaging [%u]", BACnetDBDevice::InstanceOf(objectIdentifier));
             return;
         }
         const std::optional<std::uint32_t> interval = host.Unsigned(Property::kWindowInterval);
@@ -154,12 +155,12 @@ void BACnetDBDevice::CreateAveragingOrLoadControlState(std::uint32_t objectIdent
                 averaging->SetObjectPropertyReference(*reference);
             }
         }
-        SetObjectStateAndTakeControl(objectIdentifier, averaging);
+        device.SetObjectStateAndTakeControl(objectIdentifier, averaging);
         return;
     }
     auto* loadControl = new (std::nothrow) BACnetStackLoadControl();
     if (loadControl == nullptr) {
-        BACNET_LOG_ERROR("no memory for the state of Load Control [%u]", InstanceOf(objectIdentifier));
+        BACNET_LOG_ERROR("no memory for the state of Load Control [%u]", BACnetDBDevice::InstanceOf(objectIdentifier));
         return;
     }
     loadControl->SetEnable(host.Boolean(Property::kEnable).value_or(true));
@@ -172,71 +173,66 @@ void BACnetDBDevice::CreateAveragingOrLoadControlState(std::uint32_t objectIdent
                                host.Array<std::string>(Property::kShedLevelDescriptions, [&](std::uint32_t index) {
                                    return host.Text(Property::kShedLevelDescriptions, true, index);
                                }));
-    SetObjectStateAndTakeControl(objectIdentifier, loadControl);
+    device.SetObjectStateAndTakeControl(objectIdentifier, loadControl);
 }
 
-std::optional<bool> BACnetDBDevice::GetAveragingOrLoadControlValue(std::uint32_t objectIdentifier,
-                                                                   std::uint32_t propertyIdentifier, bool useArrayIndex,
-                                                                   std::uint32_t arrayIndex,
-                                                                   BACnetStackErrorContainer* errorContainer,
-                                                                   BACnetAbstractSyntaxType* value) const {
-    const std::uint32_t instance = InstanceOf(objectIdentifier);
+std::optional<bool> BACnetAveragingObjects::ReadProperty(BACnetDBDevice& device, const BACnetPropertyRead& read) const {
+    const std::uint32_t instance = BACnetDBDevice::InstanceOf(read.objectIdentifier);
     bool answered = false;
-    if (ObjectTypeOf(objectIdentifier) == ObjectType::kAveraging) {
-        const BACnetStackAveraging* averaging = GetAveraging(instance);
+    if (BACnetDBDevice::ObjectTypeOf(read.objectIdentifier) == ObjectType::kAveraging) {
+        const BACnetStackAveraging* averaging = GetAveraging(device, instance);
         if (averaging == nullptr) {
             return std::nullopt;
         }
-        answered = averaging->GetProperty(propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
+        answered = averaging->GetProperty(read.property, read.useArrayIndex, read.arrayIndex, read.error, read.value);
     } else {
-        const BACnetStackLoadControl* loadControl = GetLoadControl(instance);
+        const BACnetStackLoadControl* loadControl = GetLoadControl(device, instance);
         if (loadControl == nullptr) {
             return std::nullopt;
         }
-        answered = loadControl->GetProperty(propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
+        answered = loadControl->GetProperty(read.property, read.useArrayIndex, read.arrayIndex, read.error, read.value);
     }
-    return answered || errorContainer->IsSet() ? std::optional<bool>(answered) : std::nullopt;
+    return answered || read.error->IsSet() ? std::optional<bool>(answered) : std::nullopt;
 }
 
-std::optional<bool> BACnetDBDevice::SetAveragingOrLoadControlValue(std::uint32_t objectIdentifier,
-                                                                   std::uint32_t propertyIdentifier, bool useArrayIndex,
-                                                                   std::uint32_t arrayIndex,
-                                                                   const BACnetAbstractSyntaxType* value,
-                                                                   BACnetStackErrorContainer* errorContainer) {
-    const std::uint32_t instance = InstanceOf(objectIdentifier);
+std::optional<bool> BACnetAveragingObjects::WriteProperty(BACnetDBDevice& device,
+                                                          const BACnetPropertyWrite& write) const {
+    const std::uint32_t instance = BACnetDBDevice::InstanceOf(write.objectIdentifier);
     bool written = false;
-    if (ObjectTypeOf(objectIdentifier) == ObjectType::kAveraging) {
-        BACnetStackAveraging* averaging = GetAveraging(instance);
-        if (averaging == nullptr || !IsAveragingProperty(propertyIdentifier)) {
+    if (BACnetDBDevice::ObjectTypeOf(write.objectIdentifier) == ObjectType::kAveraging) {
+        BACnetStackAveraging* averaging = GetAveraging(device, instance);
+        if (averaging == nullptr || !IsAveragingProperty(write.property)) {
             return std::nullopt;
         }
-        written = averaging->SetProperty(propertyIdentifier, value, errorContainer);
+        written = averaging->SetProperty(write.property, write.value, write.error);
     } else {
-        BACnetStackLoadControl* loadControl = GetLoadControl(instance);
-        if (loadControl == nullptr || !IsLoadControlProperty(propertyIdentifier)) {
+        BACnetStackLoadControl* loadControl = GetLoadControl(device, instance);
+        if (loadControl == nullptr || !IsLoadControlProperty(write.property)) {
             return std::nullopt;
         }
         const std::uint8_t before = loadControl->GetPresentValue();
-        written = loadControl->SetProperty(propertyIdentifier, useArrayIndex, arrayIndex, errorContainer, value);
-        if (loadControl->GetPresentValue() != before && propertyIdentifier != Property::kPresentValue) {
-            ReportLoadControlState(objectIdentifier);
+        written =
+            loadControl->SetProperty(write.property, write.useArrayIndex, write.arrayIndex, write.error, write.value);
+        if (loadControl->GetPresentValue() != before && write.property != Property::kPresentValue) {
+            ReportLoadControlState(device, write.objectIdentifier);
         }
     }
     if (written) {
-        SetObjectStateDueNow(objectIdentifier);
+        device.SetObjectStateDueNow(write.objectIdentifier);
         return true;
     }
-    return errorContainer->IsSet() ? std::optional<bool>(false) : std::nullopt;
+    return write.error->IsSet() ? std::optional<bool>(false) : std::nullopt;
 }
 
-void BACnetDBDevice::ReportLoadControlState(std::uint32_t objectIdentifier) {
-    if (stackInterface_ != nullptr) {
-        stackInterface_->UpdateValue(deviceInstance_, objectIdentifier, Property::kPresentValue);
+void BACnetAveragingObjects::ReportLoadControlState(BACnetDBDevice& device, std::uint32_t objectIdentifier) {
+    if (device.GetStackInterface() != nullptr) {
+        device.GetStackInterface()->UpdateValue(device.GetDeviceInstance(), objectIdentifier, Property::kPresentValue);
     }
 }
 
-bool BACnetDBDevice::RunAveraging(BACnetStackAveraging* averaging, std::uint64_t currentTime,
-                                  BACnetStackCallbackTable* callbacks, std::int32_t utcOffset) {
+bool BACnetAveragingObjects::RunAveraging(BACnetDBDevice& device, BACnetStackAveraging* averaging,
+                                          std::uint64_t currentTime, BACnetStackCallbackTable* callbacks,
+                                          std::int32_t utcOffset) {
     const char* missing = averaging == nullptr   ? "averaging does not exist"
                           : currentTime == 0     ? "currentTime is zero"
                           : callbacks == nullptr ? "callbacks do not exist"
@@ -250,7 +246,8 @@ bool BACnetDBDevice::RunAveraging(BACnetStackAveraging* averaging, std::uint64_t
         BACNET_LOG_ERROR("averaging object_property_reference is not valid");
         return false;
     }
-    if (reference.HasDeviceIdentifier() && reference.GetDeviceIdentifier().GetObjectInstance() != deviceInstance_) {
+    if (reference.HasDeviceIdentifier() &&
+        reference.GetDeviceIdentifier().GetObjectInstance() != device.GetDeviceInstance()) {
         BACNET_LOG_ERROR(
             "PANIC - Feature not yet implemented, Zyr BACnet Stack does not support averaging of remote device "
             "objects");
@@ -259,16 +256,16 @@ bool BACnetDBDevice::RunAveraging(BACnetStackAveraging* averaging, std::uint64_t
     const BACnetPrimitiveObjectIdentifier& object = reference.GetObjectIdentifier();
     BACnetStackErrorContainer error;
     BACnetAbstractSyntaxType value;
-    const bool read = PropertyAccess().GetProperty(
-        this, object.GetObjectType(), object.GetObjectInstance(), reference.GetPropertyIdentifier().GetValue(),
+    const bool read = device.PropertyAccess().GetProperty(
+        &device, object.GetObjectType(), object.GetObjectInstance(), reference.GetPropertyIdentifier().GetValue(),
         reference.HasArrayIndex(), reference.GetPropertyArrayIndex().GetValue(), callbacks, &error, &value, nullptr);
     const std::optional<float> sample = read ? SampleOf(value) : std::nullopt;
     return averaging->RecordSample(sample.value_or(0.0f), sample.has_value(), currentTime, utcOffset);
 }
 
-void BACnetDBDevice::RunLoadControl(std::uint32_t instance, BACnetStackLoadControl* loadControl,
-                                    std::uint64_t currentTime, BACnetStackCallbackTable* callbacks,
-                                    std::int32_t utcOffset) {
+void BACnetAveragingObjects::RunLoadControl(BACnetDBDevice& device, std::uint32_t instance,
+                                            BACnetStackLoadControl* loadControl, std::uint64_t currentTime,
+                                            BACnetStackCallbackTable* callbacks, std::int32_t utcOffset) {
     if (loadControl == nullptr) {
         BACNET_LOG_ERROR("loadControl does not exist");
         return;
@@ -289,8 +286,8 @@ void BACnetDBDevice::RunLoadControl(std::uint32_t instance, BACnetStackLoadContr
             float expected = requested;
             float actual = requested;
             std::uint8_t complies = 1;
-            accepted = shed(deviceInstance_, instance, loadControl->GetRequestedShedLevel().GetChoice(), requested,
-                            loadControl->GetDutyWindow(), &expected, &actual, &complies);
+            accepted = shed(device.GetDeviceInstance(), instance, loadControl->GetRequestedShedLevel().GetChoice(),
+                            requested, loadControl->GetDutyWindow(), &expected, &actual, &complies);
             if (accepted) {
                 compliant = complies != 0;
                 achieved = actual;
@@ -303,35 +300,50 @@ void BACnetDBDevice::RunLoadControl(std::uint32_t instance, BACnetStackLoadContr
     const std::uint8_t before = loadControl->GetPresentValue();
     loadControl->UpdateShedState(localTime, accepted, compliant, achieved);
     if (loadControl->GetPresentValue() != before) {
-        ReportLoadControlState(MakeObjectIdentifier(ObjectType::kLoadControl, instance));
+        ReportLoadControlState(device, BACnetDBDevice::MakeObjectIdentifier(ObjectType::kLoadControl, instance));
     }
 }
 
-void BACnetDBDevice::StepAveraging(std::uint32_t objectIdentifier, BACnetStackObjectState* state,
-                                   const LoopPass& pass) {
+void BACnetAveragingObjects::Step(BACnetDBDevice& device, std::uint32_t objectIdentifier, BACnetStackObjectState* state,
+                                  const BACnetDeviceLoopPass& pass) const {
+    switch (BACnetDBDevice::ObjectTypeOf(objectIdentifier)) {
+        case BACnetObjectType::kAveraging:
+            StepAveraging(device, objectIdentifier, state, pass);
+            return;
+        case BACnetObjectType::kLoadControl:
+            StepLoadControl(device, objectIdentifier, state, pass);
+            return;
+        default:
+            return;
+    }
+}
+
+void BACnetAveragingObjects::StepAveraging(BACnetDBDevice& device, std::uint32_t objectIdentifier,
+                                           BACnetStackObjectState* state, const BACnetDeviceLoopPass& pass) {
     auto* averaging = dynamic_cast<BACnetStackAveraging*>(state);
     if (averaging == nullptr) {
         return;
     }
     if (averaging->ReadyToSample(pass.currentTime) &&
-        !RunAveraging(averaging, pass.currentTime, pass.callbacks, GetUtcOffset(pass.callbacks))) {
+        !RunAveraging(device, averaging, pass.currentTime, pass.callbacks, device.GetUtcOffset(pass.callbacks))) {
         // Nothing recorded: the next try is a sample period on.
-        SetObjectStateDueAtSystemTime(objectIdentifier, pass.currentTime + averaging->GetSamplePeriod());
+        device.SetObjectStateDueAtSystemTime(objectIdentifier, pass.currentTime + averaging->GetSamplePeriod());
         return;
     }
     if (averaging->GetNextSampleTime() != 0) {
-        SetObjectStateDueAtSystemTime(objectIdentifier, averaging->GetNextSampleTime());
+        device.SetObjectStateDueAtSystemTime(objectIdentifier, averaging->GetNextSampleTime());
     }
 }
 
-void BACnetDBDevice::StepLoadControl(std::uint32_t objectIdentifier, BACnetStackObjectState* state,
-                                     const LoopPass& pass) {
+void BACnetAveragingObjects::StepLoadControl(BACnetDBDevice& device, std::uint32_t objectIdentifier,
+                                             BACnetStackObjectState* state, const BACnetDeviceLoopPass& pass) {
     auto* loadControl = dynamic_cast<BACnetStackLoadControl*>(state);
     if (loadControl == nullptr) {
         return;
     }
-    const std::int32_t utcOffset = GetUtcOffset(pass.callbacks);
-    RunLoadControl(InstanceOf(objectIdentifier), loadControl, pass.currentTime, pass.callbacks, utcOffset);
+    const std::int32_t utcOffset = device.GetUtcOffset(pass.callbacks);
+    RunLoadControl(device, BACnetDBDevice::InstanceOf(objectIdentifier), loadControl, pass.currentTime, pass.callbacks,
+                   utcOffset);
     switch (loadControl->GetPresentValue()) {
         case BACnetShedState::kShedInactive:
             return;
@@ -343,16 +355,16 @@ void BACnetDBDevice::StepLoadControl(std::uint32_t objectIdentifier, BACnetStack
             const std::int64_t now = static_cast<std::int64_t>(pass.currentTime);
             if (start.has_value() && *start + offsetSeconds > now) {
                 const auto startTime = static_cast<std::uint64_t>(*start + offsetSeconds);
-                SetObjectStateDueAtSystemTime(objectIdentifier,
-                                              std::min(startTime, pass.currentTime + kPendingShedRecheckSeconds));
+                device.SetObjectStateDueAtSystemTime(
+                    objectIdentifier, std::min(startTime, pass.currentTime + kPendingShedRecheckSeconds));
                 return;
             }
-            SetObjectStateDueNow(objectIdentifier);
+            device.SetObjectStateDueNow(objectIdentifier);
             return;
         }
         default:
             // A shed under way asks the host on every pass.
-            SetObjectStateDueNow(objectIdentifier);
+            device.SetObjectStateDueNow(objectIdentifier);
             return;
     }
 }

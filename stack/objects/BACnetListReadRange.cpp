@@ -1,3 +1,8 @@
+// The list reads of ReadRange: a log's Log_Buffer from the log itself,
+// every other list through the device's property read.
+
+#include "stack/objects/BACnetListReadRange.h"
+
 #include "stack/db/BACnetDBDevice.h"
 #include "stack/db/BACnetDBPropertyAccess.h"
 #include "stack/encoding/BACnetAbstractSyntaxType.h"
@@ -9,6 +14,7 @@
 #include "stack/enums/BACnetObjectType.h"
 #include "stack/enums/BACnetPropertyIdentifier.h"
 #include "stack/objects/BACnetStackEventLog.h"
+#include "stack/objects/BACnetTrendLogObjects.h"
 #include "stack/parameters/BACnetReadRangeACK.h"
 #include "stack/parameters/BACnetReadRangeRequest.h"
 
@@ -39,12 +45,13 @@ const char* MissingLogText(std::uint16_t objectType) {
 
 }  // namespace
 
-bool BACnetDBDevice::GetListElementsForReadRange(BACnetStackCallbackTable* callbacks, std::uint16_t objectType,
-                                                 std::uint32_t instance, std::uint32_t propertyIdentifier,
-                                                 bool useArrayIndex, std::uint32_t arrayIndex, std::uint8_t rangeType,
-                                                 std::uint32_t reference, const BACnetDateTime* referenceTime,
-                                                 std::int16_t count, BACnetStackErrorContainer* errorContainer,
-                                                 BACnetReadRangeACK* ack) {
+bool BACnetListReadRange::GetListElementsForReadRange(BACnetDBDevice& device, BACnetStackCallbackTable* callbacks,
+                                                      std::uint16_t objectType, std::uint32_t instance,
+                                                      std::uint32_t propertyIdentifier, bool useArrayIndex,
+                                                      std::uint32_t arrayIndex, std::uint8_t rangeType,
+                                                      std::uint32_t reference, const BACnetDateTime* referenceTime,
+                                                      std::int16_t count, BACnetStackErrorContainer* errorContainer,
+                                                      BACnetReadRangeACK* ack) {
     if (ack == nullptr) {
         BACNET_LOG_ERROR("read range ack to fill out does not exist");
         return false;
@@ -53,19 +60,20 @@ bool BACnetDBDevice::GetListElementsForReadRange(BACnetStackCallbackTable* callb
         BACNET_LOG_ERROR("range type is by time, but reference time does not exist");
         return false;
     }
-    if (!ObjectAndPropertyExists(objectType, instance, propertyIdentifier, useArrayIndex, arrayIndex, true, nullptr)) {
+    if (!device.ObjectAndPropertyExists(objectType, instance, propertyIdentifier, useArrayIndex, arrayIndex, true,
+                                        nullptr)) {
         BACNET_LOG_ERROR("object or property are invalid");
         return false;
     }
     if (propertyIdentifier == BACnetPropertyIdentifier::kLogBuffer &&
         (objectType == BACnetObjectType::kTrendLog || objectType == BACnetObjectType::kTrendLogMultiple)) {
-        return GetTrendLogListElementsForReadRange(objectType, instance, rangeType, reference, referenceTime, count,
-                                                   errorContainer, ack);
+        return BACnetTrendLogObjects::GetListElementsForReadRange(device, objectType, instance, rangeType, reference,
+                                                                  referenceTime, count, errorContainer, ack);
     }
     if (propertyIdentifier == BACnetPropertyIdentifier::kLogBuffer) {
         if (objectType == BACnetObjectType::kEventLog) {
-            if (const auto* log = dynamic_cast<const BACnetStackEventLog*>(
-                    GetObjectState(MakeObjectIdentifier(BACnetObjectType::kEventLog, instance)))) {
+            if (const auto* log = dynamic_cast<const BACnetStackEventLog*>(device.GetObjectState(
+                    BACnetDBDevice::MakeObjectIdentifier(BACnetObjectType::kEventLog, instance)))) {
                 return log->HandleReadRangeRequest(rangeType, reference, referenceTime, count, errorContainer, ack);
             }
         }
@@ -75,15 +83,15 @@ bool BACnetDBDevice::GetListElementsForReadRange(BACnetStackCallbackTable* callb
             return false;
         }
     }
-    return GetGenericListElementsForReadRange(callbacks, MakeObjectIdentifier(objectType, instance), propertyIdentifier,
-                                              useArrayIndex, arrayIndex, rangeType, reference, count, errorContainer,
-                                              ack);
+    return GetGenericListElementsForReadRange(
+        device, callbacks, BACnetDBDevice::MakeObjectIdentifier(objectType, instance), propertyIdentifier,
+        useArrayIndex, arrayIndex, rangeType, reference, count, errorContainer, ack);
 }
 
-bool BACnetDBDevice::GetGenericListElementsForReadRange(
-    BACnetStackCallbackTable* callbacks, std::uint32_t objectIdentifier, std::uint32_t propertyIdentifier,
-    bool useArrayIndex, std::uint32_t arrayIndex, std::uint8_t rangeType, std::uint32_t reference, std::int16_t count,
-    BACnetStackErrorContainer* errorContainer, BACnetReadRangeACK* ack) {
+bool BACnetListReadRange::GetGenericListElementsForReadRange(
+    BACnetDBDevice& device, BACnetStackCallbackTable* callbacks, std::uint32_t objectIdentifier,
+    std::uint32_t propertyIdentifier, bool useArrayIndex, std::uint32_t arrayIndex, std::uint8_t rangeType,
+    std::uint32_t reference, std::int16_t count, BACnetStackErrorContainer* errorContainer, BACnetReadRangeACK* ack) {
     if (errorContainer == nullptr || ack == nullptr) {
         BACNET_LOG_ERROR("error or read range ack storage does not exist");
         return false;
@@ -101,18 +109,19 @@ bool BACnetDBDevice::GetGenericListElementsForReadRange(
         errorContainer->SetAbort(BACnetAbortReasonCode::kOther);
         return false;
     }
-    const std::uint16_t objectType = ObjectTypeOf(objectIdentifier);
-    const std::uint32_t instance = InstanceOf(objectIdentifier);
+    const std::uint16_t objectType = BACnetDBDevice::ObjectTypeOf(objectIdentifier);
+    const std::uint32_t instance = BACnetDBDevice::InstanceOf(objectIdentifier);
     BACnetAbstractSyntaxType list;
     // The device's own subscriptions are listed item by item from its store;
     // a read of the whole property has them encoded only.
-    const bool ownSubscriptions = objectType == BACnetObjectType::kDevice && instance == deviceInstance_ &&
+    const bool ownSubscriptions = objectType == BACnetObjectType::kDevice && instance == device.GetDeviceInstance() &&
                                   propertyIdentifier == BACnetPropertyIdentifier::kActiveCovSubscriptions;
-    const bool read = ownSubscriptions
-                          ? BuildActiveCovSubscriptions(callbacks, errorContainer, &list,
-                                                        BACnetStackActiveCOVSubscriptions::ListForm::kObjects)
-                          : PropertyAccess().GetProperty(this, objectType, instance, propertyIdentifier, useArrayIndex,
-                                                         arrayIndex, callbacks, errorContainer, &list, nullptr);
+    const bool read =
+        ownSubscriptions
+            ? device.BuildActiveCovSubscriptions(callbacks, errorContainer, &list,
+                                                 BACnetStackActiveCOVSubscriptions::ListForm::kObjects)
+            : device.PropertyAccess().GetProperty(&device, objectType, instance, propertyIdentifier, useArrayIndex,
+                                                  arrayIndex, callbacks, errorContainer, &list, nullptr);
     if (!read) {
         BACNET_LOG_ERROR(
             "failed to read the list for ReadRange: objectType=[%s], objectInstance=[%u], propertyIdentifier=[%s]",
