@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "stack/app/BACnetAPDUFactory.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/sc/BACnetSCMessages.h"
 #include "stack/sc/BACnetSCPacket.h"
@@ -52,6 +53,7 @@ BENCHMARK(DecodeConnectRequest);
 
 void DecodePacketForTheHub(benchmark::State& state) {
     BACnetSCPacket packet;
+    packet.SetAPDUFactory(&BACnetAPDUFactory);
     packet.SetAllowNpduOnlyDecode(true);
     BACnetStackErrorContainer error;
     for (auto _ : state) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "stack/api/BACnetStackCallbackTable.h"
+#include "stack/app/BACnetAPDUFactory.h"
 #include "stack/db/BACnetDatabase.h"
 #include "stack/encoding/BACnetStackErrorContainer.h"
 #include "stack/network/BACnetNPDU.h"
@@ -41,6 +42,7 @@ void ReceiveRequest(benchmark::State& state) {
     BACnetNetworkLayer layer;
     layer.InitializeServices(&callbacks, &database);
     BACnetPacket incoming;
+    incoming.SetAPDUFactory(&BACnetAPDUFactory);
     BACnetPacket response;
     BACnetStackErrorContainer error;
     for (auto _ : state) {
